@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 namespace {
-std::atomic<long> liveBlocks{0};
+std::atomic<int64_t> liveBlocks{0};
 }
 
 void* CoTaskMemAlloc(size_t size)
@@ -23,4 +23,4 @@ void CoTaskMemFree(void* block)
     --liveBlocks;
 }
 
-long CoTaskMemLiveBlocks() { return liveBlocks.load(); }
+int64_t CoTaskMemLiveBlocks() { return liveBlocks.load(); }

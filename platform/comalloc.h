@@ -3,8 +3,9 @@
 #include "terla_platform_export.h"
 
 #include <cstddef>
+#include <cstdint>
 
 TERLA_PLATFORM_EXPORT void* CoTaskMemAlloc(size_t size);
 TERLA_PLATFORM_EXPORT void CoTaskMemFree(void* block);
 // Blocks handed out by CoTaskMemAlloc and not yet freed (for tests).
-TERLA_PLATFORM_EXPORT long CoTaskMemLiveBlocks();
+TERLA_PLATFORM_EXPORT int64_t CoTaskMemLiveBlocks();

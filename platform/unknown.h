@@ -2,10 +2,7 @@
 // The root COM interface: every interface begins with these three operations.
 #include "platform/guid.h"
 #include "platform/hresult.h"
-
-#include <cstdint>
-
-using ULONG = uint32_t;
+#include "platform/wintypes.h"
 
 // {00000000-0000-0000-C000-000000000046}
 constexpr IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};

@@ -4,7 +4,7 @@
 
 TEST(CoTaskMem, CounterFollowsAllocationsAndFrees)
 {
-    const long before = CoTaskMemLiveBlocks();
+    const int64_t before = CoTaskMemLiveBlocks();
     void* a = CoTaskMemAlloc(16);
     void* b = CoTaskMemAlloc(0);
     ASSERT_NE(a, nullptr);
