@@ -1,0 +1,30 @@
+#pragma once
+// One definition file, parsed once: every section and key as an ordered map.
+#include "rack_xdk21_console_export.h"
+
+#include <QString>
+
+#include <map>
+
+struct RACK_XDK21_CONSOLE_EXPORT IniEntry {
+    int line = 0;   // a key's own line; for a section, the line that ended it
+    QString value;  // null for a section
+};
+
+// Keys: "[Name]" for a section, "[n][Name]" for its (n+1)-th copy in the file,
+// section + key for a key, "n" + section + key for its (n+1)-th occurrence.
+class RACK_XDK21_CONSOLE_EXPORT CIniFileData {
+public:
+    bool opened = false;
+    std::map<QString, IniEntry> entries;
+
+    const IniEntry* Find(const QString& key) const;
+};
+
+// Fills `data` from the file; a file that cannot be opened leaves `opened` false.
+RACK_XDK21_CONSOLE_EXPORT void ParseIniFile(const QString& path, CIniFileData* data);
+
+// The value of `key` in `section` (a section key such as "[Name]"), occurrence
+// `index` (-1 or 0 the first); an occurrence beyond the last gives the last.
+RACK_XDK21_CONSOLE_EXPORT const IniEntry* FindKey(const CIniFileData& data, const QString& section,
+                                                  const QString& key, int index);
