@@ -12,11 +12,6 @@ struct ULARGE_INTEGER {
     constexpr uint32_t HighPart() const { return static_cast<uint32_t>(QuadPart >> 32); }
 };
 
-struct FILETIME {
-    DWORD dwLowDateTime;
-    DWORD dwHighDateTime;
-};
-
 struct STATSTG {
     LPOLESTR pwcsName; // from CoTaskMemAlloc, freed by the caller; null with STATFLAG_NONAME
     DWORD type;

@@ -24,3 +24,9 @@ constexpr BOOL TRUE = 1;
 using OLECHAR = char16_t;
 using LPOLESTR = char16_t*;
 using LPCOLESTR = const char16_t*;
+
+// 100-nanosecond ticks since 1601-01-01 UTC.
+struct FILETIME {
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
+};
