@@ -178,18 +178,27 @@ LSTATUS RegCreateKeyExW(HKEY key, const char16_t* subKey, DWORD, char16_t*, DWOR
     QStringList names;
     if (LSTATUS status = SplitPath(subKey, &names))
         return status;
-    return WithKey(key, true, [&](RegistryTree&, const OpenKey& open, RegistryKey& base, bool* changed) {
+    OpenKey made;
+    bool createdAny = false;
+    const LSTATUS status = WithKey(key, true, [&](RegistryTree&, const OpenKey& open, RegistryKey& base, bool* changed) {
         RegistryKey* current = &base;
         for (const QString& name : names) {
             bool created = false;
             current = &current->ensureChild(name, &created);
             *changed = *changed || created;
         }
-        if (disposition)
-            *disposition = *changed ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-        *result = NewHandle(OpenKey{open.root, open.path + names});
+        createdAny = *changed;
+        made = OpenKey{open.root, open.path + names};
         return ERROR_SUCCESS;
     });
+    if (status != ERROR_SUCCESS)
+        return status;
+    // Only once the new keys are saved does the caller get a handle.
+    std::lock_guard<std::mutex> guard(Handles().lock);
+    *result = NewHandle(made);
+    if (disposition)
+        *disposition = createdAny ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+    return ERROR_SUCCESS;
 }
 
 LSTATUS RegOpenKeyExW(HKEY key, const char16_t* subKey, DWORD, REGSAM, HKEY* result)

@@ -178,8 +178,13 @@ LSTATUS SaveRegistry(const QString& path, const RegistryTree& tree)
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return ERROR_CANTWRITE;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so a short write shows in the count (buffered, commit would miss it).
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return ERROR_CANTWRITE;
-    file.write(QJsonDocument(roots).toJson(QJsonDocument::Indented));
+    const QByteArray bytes = QJsonDocument(roots).toJson(QJsonDocument::Indented);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return ERROR_CANTWRITE;
+    }
     return file.commit() ? ERROR_SUCCESS : ERROR_CANTWRITE;
 }

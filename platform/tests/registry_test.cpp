@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <unistd.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <string>
 #include <thread>
@@ -302,19 +304,31 @@ TEST_F(Registry, FailedWriteChangesNothing)
               ERROR_CANTWRITE);
     EXPECT_EQ(key, nullptr);
 
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the administrator writes into read-only folders";
-    const QString locked = folder.filePath("locked");
-    ASSERT_TRUE(QDir().mkpath(locked));
-    UseFile(locked + "/registry.json");
+    // A file size limit just above the present file makes the next save fail part way.
+    UseFile(folder.filePath("registry.json"));
     RegCloseKey(Create(HKEY_CURRENT_USER, u"Kept"));
-    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Lost", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_CANTWRITE);
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray before = saved.readAll();
+    saved.close();
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = previous;
+    tight.rlim_cur = static_cast<rlim_t>(before.size() + 16);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const std::u16string longName(200, u'L');
+    const LSTATUS status =
+        RegCreateKeyExW(HKEY_CURRENT_USER, longName.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(status, ERROR_CANTWRITE);
+    EXPECT_EQ(key, nullptr);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), before);
     EXPECT_EQ(Open(HKEY_CURRENT_USER, u"Kept", &key), ERROR_SUCCESS);
     RegCloseKey(key);
-    EXPECT_EQ(Open(HKEY_CURRENT_USER, u"Lost", &key), ERROR_FILE_NOT_FOUND);
-    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(Open(HKEY_CURRENT_USER, longName.c_str(), &key), ERROR_FILE_NOT_FOUND);
 }
 
 TEST_F(Registry, ConcurrentWritersLoseNothing)
