@@ -1,0 +1,32 @@
+#include "host/hostportlist.h"
+
+#include "host/taskstring.h"
+
+#include <cstring>
+
+HRESULT HostPortListService::GetPortList(BOOL output, HostPortList* list)
+{
+    if (!list)
+        return E_POINTER;
+    list->count = 0;
+    list->ports = nullptr;
+    const QList<HostPort> ports = m_table.ports(output != FALSE);
+    if (ports.isEmpty())
+        return S_OK;
+    auto* records = static_cast<HostPortRecord*>(CoTaskMemAlloc(sizeof(HostPortRecord) * static_cast<size_t>(ports.size())));
+    if (!records)
+        return E_OUTOFMEMORY;
+    std::memset(records, 0, sizeof(HostPortRecord) * static_cast<size_t>(ports.size()));
+    list->ports = records;
+    for (const HostPort& port : ports) {
+        HostPortRecord& record = records[list->count++];
+        record.number = port.number;
+        record.id = port.id;
+        record.name = HostTaskString(port.name);
+        if (!record.name) {
+            HostFreePortList(list);
+            return E_OUTOFMEMORY;
+        }
+    }
+    return S_OK;
+}
