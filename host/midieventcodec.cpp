@@ -98,14 +98,15 @@ private:
         const int count = channelDataCount(m_running);
         HostMidiEvent event = blankEvent(ChannelTypes[(m_running >> 4) - 8], m_port);
         event.channel = m_running & 0x0F;
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < count; ++m_pos) {
             if (m_pos >= m_bytes.size())
                 return;
             const uint8_t byte = at(m_pos);
+            if (byte >= 0xF8)
+                continue;
             if (byte >= 0x80)
                 return; // cut short; the status is read next
-            event.bytes[i] = byte;
-            ++m_pos;
+            event.bytes[i++] = byte;
         }
         m_events.push_back(HostInputEvent{event, QByteArray()});
     }
