@@ -1,15 +1,58 @@
 #include "host/hostloopback.h"
 
-HostLoopback::HostLoopback(int pairs) : m_pairs(pairs < 0 ? 0 : pairs), m_thread([this] { deliverLoop(); }) {}
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+struct HostLoopback::Wire {
+    struct Pending {
+        int input;
+        QByteArray bytes;
+    };
+
+    void deliverLoop()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return stopping || !pending.empty(); });
+            if (stopping)
+                return;
+            Pending next = std::move(pending.front());
+            pending.pop_front();
+            InputHandler current = handler;
+            // The handler runs unlocked: it may send again.
+            lock.unlock();
+            if (current)
+                current(next.input, next.bytes);
+            current = nullptr;
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Pending> pending;
+    InputHandler handler;
+    bool stopping = false;
+};
+
+HostLoopback::HostLoopback(int pairs) : m_pairs(pairs < 0 ? 0 : pairs), m_wire(std::make_shared<Wire>())
+{
+    m_thread = std::thread([wire = m_wire] { wire->deliverLoop(); });
+}
 
 HostLoopback::~HostLoopback()
 {
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_stopping = true;
+        std::lock_guard<std::mutex> lock(m_wire->mutex);
+        m_wire->stopping = true;
+        m_wire->handler = nullptr;
     }
-    m_wake.notify_all();
-    m_thread.join();
+    m_wire->wake.notify_all();
+    if (m_thread.get_id() == std::this_thread::get_id())
+        m_thread.detach();
+    else
+        m_thread.join();
 }
 
 QStringList HostLoopback::portNames(bool) const
@@ -25,33 +68,15 @@ bool HostLoopback::send(int outputIndex, const QByteArray& message)
     if (outputIndex < 0 || outputIndex >= m_pairs || message.isEmpty())
         return false;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_pending.push_back(Pending{outputIndex, message});
+        std::lock_guard<std::mutex> lock(m_wire->mutex);
+        m_wire->pending.push_back(Wire::Pending{outputIndex, message});
     }
-    m_wake.notify_one();
+    m_wire->wake.notify_one();
     return true;
 }
 
 void HostLoopback::setInputHandler(InputHandler handler)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_handler = std::move(handler);
-}
-
-void HostLoopback::deliverLoop()
-{
-    std::unique_lock<std::mutex> lock(m_mutex);
-    for (;;) {
-        m_wake.wait(lock, [this] { return m_stopping || !m_pending.empty(); });
-        if (m_stopping)
-            return;
-        Pending next = std::move(m_pending.front());
-        m_pending.pop_front();
-        InputHandler handler = m_handler;
-        // The handler runs unlocked: it may send again.
-        lock.unlock();
-        if (handler)
-            handler(next.input, next.bytes);
-        lock.lock();
-    }
+    std::lock_guard<std::mutex> lock(m_wire->mutex);
+    m_wire->handler = std::move(handler);
 }

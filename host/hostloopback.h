@@ -5,15 +5,15 @@
 
 #include "host/hostmidibackend.h"
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
+#include <memory>
 #include <thread>
 
 class TERLA_HOST_EXPORT HostLoopback : public HostMidiBackend {
 public:
     // Pairs named "Loopback 1" to "Loopback <pairs>" in both directions.
     explicit HostLoopback(int pairs);
+    // May run on the delivery thread itself (the handler dropped the last owner): the thread
+    // then ends on its own after the handler returns.
     ~HostLoopback() override;
 
     HostLoopback(const HostLoopback&) = delete;
@@ -24,18 +24,9 @@ public:
     void setInputHandler(InputHandler handler) override;
 
 private:
-    struct Pending {
-        int input;
-        QByteArray bytes;
-    };
-
-    void deliverLoop();
+    struct Wire;
 
     const int m_pairs;
-    InputHandler m_handler;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<Pending> m_pending;
-    bool m_stopping = false;
+    std::shared_ptr<Wire> m_wire; // shared with the delivery thread
     std::thread m_thread;
 };

@@ -110,5 +110,8 @@ void HostObject::onInput(int inputIndex, const QByteArray& bytes)
     const std::optional<HostPort> port = m_ports.portByNumber(false, inputIndex + 1);
     if (!port)
         return;
+    // A filter may drop the last other reference while it runs.
+    AddRef();
     m_router.deliver(HostEventsFromMidi(bytes, port->number));
+    Release();
 }

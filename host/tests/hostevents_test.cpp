@@ -271,3 +271,20 @@ TEST(HostMidi, EventsSentToAnOutputArriveAtTheFiltersFromItsLoopbackInput)
     EXPECT_EQ(filter.references, 1u) << "the host gave back every reference";
     EXPECT_EQ(CoTaskMemLiveBlocks(), 0);
 }
+
+TEST(HostMidi, AFilterMayDropTheLastReferenceToTheHostWhileItRuns)
+{
+    TestEventFilter filter;
+    HostObject* host = HostObject::create(std::make_unique<HostLoopback>(1));
+    ASSERT_EQ(host->addEventFilter(&filter), S_OK);
+    filter.afterBatch = [&host] {
+        if (host)
+            host->Release();
+        host = nullptr;
+    };
+    HostMidiEvent note = channelEvent(HostEventNoteOn, 1, 0, {60, 1});
+    ASSERT_EQ(host->eventSink()->SendEvents(&note, 1), S_OK);
+    ASSERT_TRUE(filter.waitFor(1));
+    // The host goes away on the loopback's own thread once the batch is done.
+    EXPECT_TRUE(filter.waitReleased());
+}

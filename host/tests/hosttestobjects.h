@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -57,7 +58,13 @@ public:
         return S_OK;
     }
     ULONG AddRef() override { return ++references; }
-    ULONG Release() override { return --references; }
+    ULONG Release() override
+    {
+        const ULONG left = --references;
+        std::lock_guard<std::mutex> lock(mutex);
+        changed.notify_all();
+        return left;
+    }
 
     // Walks the batch as a plug-in does and takes every data block it is handed.
     HRESULT FilterEvents(IHXEventBatch* events, const void* batchInfo) override
@@ -80,6 +87,8 @@ public:
             seen.insert(seen.end(), batch.begin(), batch.end());
         }
         changed.notify_all();
+        if (afterBatch)
+            afterBatch();
         return S_OK;
     }
     HRESULT GetEventCaps(int32_t* a, int32_t* b, int32_t* c) override
@@ -97,7 +106,15 @@ public:
         return changed.wait_for(lock, std::chrono::seconds(5), [&] { return seen.size() >= count; });
     }
 
+    // True when only the test's own reference is left within the limit.
+    bool waitReleased()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(5), [&] { return references == 1; });
+    }
+
     std::atomic<ULONG> references{1};
+    std::function<void()> afterBatch;
     int32_t acceptedClasses = HostEventClassMidi;
     std::mutex mutex;
     std::condition_variable changed;
