@@ -268,7 +268,8 @@ TEST(HostMidi, EventsSentToAnOutputArriveAtTheFiltersFromItsLoopbackInput)
     EXPECT_EQ(host->removeEventFilter(&filter), S_OK);
     EXPECT_EQ(host->removeEventFilter(&filter), S_FALSE);
     host->Release();
-    EXPECT_EQ(filter.references, 1u) << "the host gave back every reference";
+    // The host lives on until the batch in flight is done, then gives back every reference.
+    EXPECT_TRUE(filter.waitReleased());
     EXPECT_EQ(CoTaskMemLiveBlocks(), 0);
 }
 
