@@ -1,6 +1,7 @@
 #include "console/midiformat.h"
 
 #include "console/buffers.h"
+#include "console/definitionlist.h"
 #include "console/inifilejob.h"
 
 #include <climits>
@@ -8,8 +9,7 @@
 
 namespace {
 
-constexpr int kNameSlot = 64;  // section names: at most 63 characters
-constexpr int kRowSize = 512;
+constexpr int kRowSize = kDefinitionRowSize;
 
 bool FitsShort(int value)
 {
@@ -113,11 +113,11 @@ bool CMidiFormat::LoadTypes(const QString& path)
 {
     CIniFileJob job(path);
     int count = 0;
-    if (!job.IsOpen() || !job.SelectSection("midi_format") || !job.GetInt("size", &count) || count < 0)
+    if (!job.IsOpen() || !SelectList(job, "midi_format", &count))
         return CIniFileJob::Fail();
     for (int i = 0; i < count; ++i) {
         char row[kRowSize];
-        if (!job.GetString(QByteArray::number(i).constData(), row))
+        if (!ReadRow(job, i, row))
             return CIniFileJob::Fail();
         int bytes[4];
         bytes[0] = job.FirstTokenInt(row, kRowDelimiters);
@@ -135,16 +135,9 @@ bool CMidiFormat::LoadTypes(const QString& path)
 bool CMidiFormat::LoadFormats(const QString& path)
 {
     CIniFileJob job(path);
-    int count = 0;
-    if (!job.IsOpen() || !job.SelectSection("midi_format_list") || !job.GetInt("size", &count) || count < 0)
-        return CIniFileJob::Fail();
     std::vector<QByteArray> names;
-    for (int i = 0; i < count; ++i) {
-        char name[kNameSlot];
-        if (!job.GetString(QByteArray::number(i).constData(), name))
-            return CIniFileJob::Fail();
-        names.emplace_back(name);
-    }
+    if (!job.IsOpen() || !ReadNameList(job, "midi_format_list", &names))
+        return CIniFileJob::Fail();
     for (const QByteArray& name : names) {
         FormatKeys keys;
         if (!job.SelectSection(name.constData()) || !ReadFormatKeys(job, &keys) || !Fits(keys))

@@ -1,10 +1,8 @@
 #include "console/midictrl.h"
 #include "console/midiformat.h"
+#include "console/tests/definitionfile.h"
 
 #include <gtest/gtest.h>
-
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <ostream>
 #include <string>
@@ -62,15 +60,6 @@ const char kFormats[] =
     "checksum=-1,0\nheader=0\nadrsLen=2\nmodify_flag=0\n";
 
 enum Type { kParam = 0, kPlain = 1, kControl = 2, kProgram = 3, kRule = 4, kPartHigh = 5, kPartLow = 6, kControl2 = 7 };
-
-QString WriteDefinition(const QTemporaryDir& dir, const QString& name, QByteArray text)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text.replace("\n", "\r\n"));
-    return path;
-}
 
 class RecordingOwner : public IMidiCtrlOwner {
 public:
