@@ -1,7 +1,8 @@
 #pragma once
 // A batch of incoming MIDI events handed to one filter. Each system-exclusive event holds its
 // bytes in a block from CoTaskMemAlloc that passes to whoever fetches it first; a later fetch
-// of the same event gets a fresh copy; blocks nobody fetched die with the batch.
+// of the same event gets a fresh copy; blocks nobody fetched die with the batch. A batch is
+// walked by one thread at a time, as a filter does during FilterEvents.
 #include "terla_host_export.h"
 
 #include "host/hostinterfaces.h"

@@ -178,3 +178,22 @@ TEST_F(HostPortUsageTest, ChangeMovesTheUsersPortOfThatDirection)
     EXPECT_EQ(use(HostPortChange, in2, nullptr, &other, 0), S_OK);
     EXPECT_EQ(usage->IsPortHeld(in2, &other, 0), S_OK);
 }
+
+TEST(HostPortUsage, APortThatWentAwayCanStillBeReleasedButNotAcquired)
+{
+    auto scripted = std::make_unique<ScriptedBackend>();
+    scripted->inputs = {"In A", "In B"};
+    ScriptedBackend* backend = scripted.get();
+    HostRef ref(std::move(scripted));
+    IHXPortUsage* usage = ref.query<IHXPortUsage>(IID_IHXPortUsage);
+    TestNotificationSink user;
+    const GUID gone = ref.host->ports().portByNumber(false, 2)->id;
+    ASSERT_EQ(usage->UsePort(HostPortAcquire, gone, nullptr, GUID_NULL, &user, -1), S_OK);
+
+    backend->inputs = {"In A"};
+    ASSERT_TRUE(ref.host->refreshPorts());
+    EXPECT_LT(usage->UsePort(HostPortAcquire, gone, nullptr, GUID_NULL, &user, 0), 0);
+    EXPECT_EQ(usage->UsePort(HostPortRelease, gone, nullptr, GUID_NULL, &user, -1), S_OK);
+    EXPECT_EQ(usage->IsPortHeld(gone, &user, -1), S_FALSE);
+    usage->Release();
+}
