@@ -1,12 +1,11 @@
 #include "utilities/dialogs.h"
 #include "utilities/dialogscript.h"
 
-#include <QApplication>
+#include "withapplication.h"
+
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QThread>
 
-#include <atomic>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -16,33 +15,7 @@ namespace {
 
 using MB = QMessageBox;
 
-class DialogSeam : public ::testing::Test {
-protected:
-    DialogSeam()
-        : m_app(m_argc, nullptr)
-    {
-    }
-
-    // Lets the GUI thread answer while another thread waits for it.
-    template <typename Work>
-    void runOnWorker(Work work)
-    {
-        std::atomic<bool> finished{false};
-        std::thread worker([&] {
-            work();
-            finished = true;
-        });
-        QElapsedTimer limit;
-        limit.start();
-        while (!finished && limit.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        worker.join();
-        ASSERT_TRUE(finished);
-    }
-
-    int m_argc = 0;
-    QApplication m_app;
-};
+using DialogSeam = WithApplication;
 
 TEST_F(DialogSeam, NothingIsShownOffscreen)
 {
