@@ -2,7 +2,8 @@
 // The one way the editor shows a message box, runs a modal dialog or asks for a file name.
 //
 // Every request is carried out on the GUI thread: a call from another thread waits until
-// the GUI thread has answered it. A handler installed with setDialogHandler answers in
+// the GUI thread has answered it (so that thread must hold no lock the GUI thread may
+// wait for, and the GUI thread must be serving events). A handler installed with setDialogHandler answers in
 // place of the user (tests script their answers this way, see dialogscript.h). Without a
 // handler, where nothing can be shown (no QApplication, the "offscreen" or "minimal"
 // platform, or CI=true in the environment) the request gets defaultDialogAnswer() at once
