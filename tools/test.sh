@@ -11,3 +11,6 @@ ctest --test-dir "$top/build" --output-on-failure --parallel "$jobs"
 
 "$top/tools/build.sh" "$top/build-asan" -DTERLA_SANITIZE=ON -DTERLA_BUILD_BENCH=OFF
 ctest --test-dir "$top/build-asan" --output-on-failure --parallel "$jobs"
+
+# A short run of every fuzz target.
+"$top/tools/fuzz.sh" 15

@@ -1,0 +1,53 @@
+// Definition files come from the data folder and may be edited by hand: the parser
+// and the token operations must survive any bytes.
+#include "console/inifiledata.h"
+#include "console/inifilejob.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+QString ScratchFile()
+{
+    static QTemporaryDir dir;
+    return dir.filePath(QStringLiteral("fuzz.tpm"));
+}
+
+void WalkTokens(CIniFileJob& job, const QString& text)
+{
+    const QByteArray latin = text.toLatin1();
+    char token[16];
+    if (!job.FirstToken(latin.constData(), kRowDelimiters, token))
+        return;
+    for (int i = 0; i < 64 && job.NextToken(token); ++i)
+        job.NextTokenHex();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QString path = ScratchFile();
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 0;
+        file.write(reinterpret_cast<const char*>(data), qint64(size));
+    }
+    CIniFileData parsed;
+    ParseIniFile(path, &parsed);
+
+    CIniFileJob tokens(QString{});
+    for (const auto& [key, entry] : parsed.entries) {
+        if (entry.value.isNull())
+            continue;
+        WalkTokens(tokens, entry.value);
+        FindKey(parsed, QStringLiteral("[size]"), key, 3);
+    }
+    return 0;
+}

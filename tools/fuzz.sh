@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# tools/fuzz.sh [seconds]: builds the fuzz targets with clang and runs each briefly,
+# starting from the shipped data where a target has a corpus folder.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-20}
+dir="$top/build-fuzz"
+CC=clang CXX=clang++ cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTERLA_FUZZ=ON -DTERLA_BUILD_TESTS=OFF -DTERLA_BUILD_BENCH=OFF >/dev/null
+cmake --build "$dir" --target fuzz_targets --parallel "$(nproc)"
+
+export ASAN_OPTIONS=detect_leaks=0
+for target in "$dir"/fuzz/*_fuzz; do
+  name=$(basename "$target" _fuzz)
+  work=$(mktemp -d)
+  seeds=()
+  [ -d "$top/fuzz/corpus/$name" ] && seeds+=("$top/fuzz/corpus/$name")
+  echo "fuzzing $name for ${seconds}s"
+  "$target" -max_total_time="$seconds" -print_final_stats=1 "$work" "${seeds[@]}" 2>&1 | tail -n 3
+  rm -rf "$work"
+done
