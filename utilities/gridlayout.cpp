@@ -75,8 +75,9 @@ QWidget* CGridLayout::createGroup(QWidget* parent)
             position.setY(m_start.y());
         }
     }
-    if (extent < 0)
-        extent = m_horizontal ? position.x() + lastWidth : position.y() + lastHeight;
+    // With no complete line the position has already stepped past the last item.
+    if (extent < 0 && lastWidth >= 0)
+        extent = m_horizontal ? position.x() - m_horizontalGap : position.y() - m_verticalGap;
 
     const int width = m_horizontal ? extent : position.x() + lastWidth;
     const int height = m_horizontal ? position.y() + lastHeight : extent;

@@ -66,14 +66,13 @@ TEST_F(GridGroup, PlacesItemsLineByLine)
         {"horizontal", 5, 2, true, {0, 0}, {}, {{0, 0}, {12, 0}, {0, 13}, {12, 13}, {0, 26}}, {22, 36}},
         {"vertical", 5, 2, false, {0, 0}, {}, {{0, 0}, {0, 13}, {12, 0}, {12, 13}, {24, 0}}, {34, 23}},
         {"full last line", 4, 2, true, {0, 0}, {}, {{0, 0}, {12, 0}, {0, 13}, {12, 13}}, {22, 23}},
-        // Without a complete line the extent is measured from the position after the last
-        // item, so it takes in one more step.
-        {"one line", 3, 5, true, {0, 0}, {}, {{0, 0}, {12, 0}, {24, 0}}, {46, 10}},
-        {"one column", 2, 5, false, {0, 0}, {}, {{0, 0}, {0, 13}}, {10, 36}},
+        // Without a complete line the frame ends at the last item, not one step beyond it.
+        {"one line", 3, 5, true, {0, 0}, {}, {{0, 0}, {12, 0}, {24, 0}}, {34, 10}},
+        {"one column", 2, 5, false, {0, 0}, {}, {{0, 0}, {0, 13}}, {10, 23}},
         {"inset start", 3, 2, true, {4, 5}, {}, {{4, 5}, {16, 5}, {4, 18}}, {26, 28}},
         {"zero per line is one", 3, 0, true, {0, 0}, {}, {{0, 0}, {0, 13}, {0, 26}}, {10, 36}},
         {"negative per line is one", 2, -3, false, {0, 0}, {}, {{0, 0}, {12, 0}}, {22, 10}},
-        {"a missing item keeps its number", 3, 2, true, {0, 0}, {2}, {{0, 0}, {12, 0}}, {34, 10}},
+        {"a missing item keeps its number", 3, 2, true, {0, 0}, {2}, {{0, 0}, {12, 0}}, {22, 10}},
         {"no items", 0, 2, true, {0, 0}, {}, {}, {0, 0}},
         {"only missing items", 2, 2, true, {0, 0}, {1, 2}, {}, {0, 0}},
     };
