@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <map>
+
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -161,15 +165,40 @@ TEST_P(ShippedMaps, TriggerValuesChooseTheirDefinitions)
     EXPECT_EQ(links.ApplyInitData(2, &unknownBank, 1, 0x3F, &rows, &data), 0);
 }
 
+// Sections of one map only; every other section of the same name in both maps must be
+// the same text, so that numbers mean the same in both.
+const char* const kMapOwnSections[] = {"[voice_memory_category]"};
+
+// Section header -> the section's text up to the next header.
+std::map<QByteArray, QByteArray> Sections(const char* relative)
+{
+    QFile file(ResolveDataPath(QString::fromLatin1(relative)));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    std::map<QByteArray, QByteArray> sections;
+    QByteArray* current = nullptr;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith('['))
+            current = &sections[line.trimmed()];
+        else if (current != nullptr && !line.isEmpty() && !line.startsWith(';'))
+            current->append(line).append('\n');
+    }
+    return sections;
+}
+
 TEST(ShippedData, SharedSectionsOfBothMapsAreIdentical)
 {
-    auto body = [](const char* relative) {
-        QFile file(ResolveDataPath(QString::fromLatin1(relative)));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        QByteArray text = file.readAll();
-        return text.mid(text.indexOf('\n') + 1);  // past the title line
-    };
-    EXPECT_EQ(body(kMultiMap), body(kVoiceMap));
+    const auto multi = Sections(kMultiMap);
+    const auto voice = Sections(kVoiceMap);
+    int shared = 0;
+    for (const auto& [name, text] : multi) {
+        const auto other = voice.find(name);
+        if (other == voice.end() || std::find(std::begin(kMapOwnSections), std::end(kMapOwnSections), name)
+                                        != std::end(kMapOwnSections))
+            continue;
+        EXPECT_EQ(text, other->second) << name.constData();
+        ++shared;
+    }
+    EXPECT_GT(shared, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothMaps, ShippedMaps, ::testing::Values(kMultiMap, kVoiceMap),
