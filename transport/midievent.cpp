@@ -1,0 +1,3 @@
+#include "transport/midievent.h"
+
+TMIDIEvent::~TMIDIEvent() = default;

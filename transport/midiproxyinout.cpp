@@ -1,0 +1,3 @@
+#include "transport/midiproxyinout.h"
+
+TMIDIProxyInOut::~TMIDIProxyInOut() = default;
