@@ -4,6 +4,8 @@
 #include "appserver/guithread.h"
 #include "appserver/marshallevent.h"
 
+#include "utilities/systemhelpers.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QMutexLocker>
@@ -17,12 +19,6 @@ namespace {
 CAppServer* currentServer = nullptr;
 // Whether the process's application is the one this library started.
 bool ownApplication = false;
-
-bool onGuiThread()
-{
-    const QCoreApplication* application = QCoreApplication::instance();
-    return application && application->thread() == QThread::currentThread();
-}
 
 void restoreCursor(QObject*)
 {
@@ -74,7 +70,7 @@ void CAppServer::use()
 void CAppServer::release()
 {
     QMutexLocker locker(s_lock);
-    if (m_useCount.fetch_sub(1) - 1 != 0 || !onGuiThread())
+    if (m_useCount.fetch_sub(1) - 1 != 0 || !NS_Utilities::mainThreadRunning())
         return;
     // The thread is about to end; nothing may hold it up now.
     QThread::currentThread()->setPriority(QThread::TimeCriticalPriority);
@@ -98,7 +94,7 @@ void CAppServer::quitApplication()
 
 void CAppServer::PrepareForBusyAction()
 {
-    if (!onGuiThread() || QCoreApplication::closingDown() || !s_marshallDispatcher.load())
+    if (!NS_Utilities::mainThreadRunning() || QCoreApplication::closingDown() || !s_marshallDispatcher.load())
         return;
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     post(new TMarshallEvent(nullptr, restoreCursor));

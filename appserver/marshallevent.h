@@ -17,6 +17,7 @@ public:
 
 class RACK_XDK21_QTKVBSERVER_EXPORT TMarshallEvent : public QEvent {
 public:
+    // The target must be alive while the event is made; after that it may go before delivery.
     // The event types are the call shapes.
     enum CallShape {
         MarshallCallVoid = 1256,

@@ -120,11 +120,12 @@ TEST(AppServerOwnThread, CallToTargetDeletedBeforeDeliveryGetsNullAndItsArgument
     dialog->moveToThread(guiThreadOf(server));
 
     static std::promise<std::pair<QObject*, int>> delivered;
-    // Delivery keeps posting order: the deletion runs first.
-    ASSERT_TRUE(CAppServer::post(new TMarshallEvent(dialog, [](QObject* target) { delete target; })));
-    ASSERT_TRUE(CAppServer::post(new TMarshallEvent(dialog, [](QObject* target, int value) {
-        delivered.set_value({target, value});
-    }, 42)));
+    // Both events take the target while it lives; delivery keeps posting order, so the
+    // deletion runs first.
+    auto* deletion = new TMarshallEvent(dialog, [](QObject* target) { delete target; });
+    auto* call = new TMarshallEvent(dialog, [](QObject* target, int value) { delivered.set_value({target, value}); }, 42);
+    ASSERT_TRUE(CAppServer::post(deletion));
+    ASSERT_TRUE(CAppServer::post(call));
     auto result = delivered.get_future();
     ASSERT_EQ(result.wait_for(GuiWaitLimit), std::future_status::ready);
     EXPECT_EQ(result.get(), std::make_pair(static_cast<QObject*>(nullptr), 42));
