@@ -1,18 +1,34 @@
 #include "console/inifiledata.h"
 
 #include <QFile>
+#include <QVarLengthArray>
+
+#include <charconv>
 
 namespace {
 
 // A read stops after 511 bytes, so a longer line goes on as a further line.
 constexpr int kLineBufferSize = 512;
 
-QString FirstFreeKey(const CIniFileData& data, const QString& key, const QString& prefixFormat)
+// Stores `entry` under `key`, or under the first free of "1" + key, "2" + key, ...
+// (`numbered` gives the prefix of n).
+template <typename Numbered>
+void StoreFirstFree(CIniFileData* data, const QByteArray& key, const IniEntry& entry, Numbered numbered)
+{
+    if (data->entries.try_emplace(key, entry).second)
+        return;
+    for (int n = 1;; ++n) {
+        if (data->entries.try_emplace(numbered(n) + key, entry).second)
+            return;
+    }
+}
+
+QByteArray FirstFreeSection(const CIniFileData& data, const QByteArray& key)
 {
     if (!data.Find(key))
         return key;
     for (int n = 1;; ++n) {
-        QString candidate = prefixFormat.arg(n) + key;
+        QByteArray candidate = '[' + QByteArray::number(n) + ']' + key;
         if (!data.Find(candidate))
             return candidate;
     }
@@ -57,7 +73,7 @@ private:
     void CloseSection(int number)
     {
         if (!m_section.isNull())
-            m_data->entries[m_section] = IniEntry{number, QString()};
+            m_data->entries[m_section] = IniEntry{number, QByteArray()};
     }
 
     void Header(const QByteArray& line, int number)
@@ -65,8 +81,7 @@ private:
         CloseSection(number);
         const int open = line.indexOf('[');
         const int close = line.indexOf(']');
-        const QString key = QString::fromLatin1(line.mid(open, close - open + 1));
-        m_section = FirstFreeKey(*m_data, key, QStringLiteral("[%1]"));
+        m_section = FirstFreeSection(*m_data, line.mid(open, close - open + 1));
     }
 
     void KeyLine(const QByteArray& line, int number)
@@ -77,18 +92,17 @@ private:
         const int semicolon = line.indexOf(';');
         if (semicolon >= 0 && semicolon < equals)
             return;
-        const QString key = m_section + QString::fromLatin1(line.left(equals));
-        const QString stored = FirstFreeKey(*m_data, key, QStringLiteral("%1"));
-        m_data->entries[stored] = IniEntry{number, QString::fromLatin1(ValueAfter(line, equals))};
+        StoreFirstFree(m_data, m_section + line.left(equals), IniEntry{number, ValueAfter(line, equals)},
+                       [](int n) { return QByteArray::number(n); });
     }
 
     CIniFileData* m_data;
-    QString m_section;
+    QByteArray m_section;
 };
 
 }  // namespace
 
-const IniEntry* CIniFileData::Find(const QString& key) const
+const IniEntry* CIniFileData::Find(const QByteArray& key) const
 {
     auto it = entries.find(key);
     return it == entries.end() ? nullptr : &it->second;
@@ -113,14 +127,23 @@ void ParseIniFile(const QString& path, CIniFileData* data)
     parser.End(number);
 }
 
-const IniEntry* FindKey(const CIniFileData& data, const QString& section, const QString& key, int index)
+const IniEntry* FindKey(const CIniFileData& data, const QByteArray& section, const QByteArray& key, int index)
 {
     if (section.isNull())
         return nullptr;
-    const QString plain = section + key;
-    for (int k = index > 0 ? index : 0; k > 0; --k) {
-        if (const IniEntry* entry = data.Find(QString::number(k) + plain))
+    // Looked up very often: the candidate keys are built without allocating.
+    QVarLengthArray<char, 256> candidate;
+    for (int k = index > 0 ? index : 0; k >= 0; --k) {
+        candidate.clear();
+        if (k > 0) {
+            char number[16];
+            const auto end = std::to_chars(number, number + sizeof number, k).ptr;
+            candidate.append(number, int(end - number));
+        }
+        candidate.append(section.constData(), section.size());
+        candidate.append(key.constData(), key.size());
+        if (const IniEntry* entry = data.Find(QByteArray::fromRawData(candidate.constData(), candidate.size())))
             return entry;
     }
-    return data.Find(plain);
+    return nullptr;
 }

@@ -2,23 +2,25 @@
 // One definition file, parsed once: every section and key as an ordered map.
 #include "rack_xdk21_console_export.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <map>
 
 struct RACK_XDK21_CONSOLE_EXPORT IniEntry {
-    int line = 0;   // a key's own line; for a section, the line that ended it
-    QString value;  // null for a section
+    int line = 0;      // a key's own line; for a section, the line that ended it
+    QByteArray value;  // Latin-1 as read; null for a section
 };
 
-// Keys: "[Name]" for a section, "[n][Name]" for its (n+1)-th copy in the file,
+// Keys, Latin-1 as read (byte order is the order of Qt strings over Latin-1):
+// "[Name]" for a section, "[n][Name]" for its (n+1)-th copy in the file,
 // section + key for a key, "n" + section + key for its (n+1)-th occurrence.
 class RACK_XDK21_CONSOLE_EXPORT CIniFileData {
 public:
     bool opened = false;
-    std::map<QString, IniEntry> entries;
+    std::map<QByteArray, IniEntry> entries;
 
-    const IniEntry* Find(const QString& key) const;
+    const IniEntry* Find(const QByteArray& key) const;
 };
 
 // Fills `data` from the file; a file that cannot be opened leaves `opened` false.
@@ -26,5 +28,5 @@ RACK_XDK21_CONSOLE_EXPORT void ParseIniFile(const QString& path, CIniFileData* d
 
 // The value of `key` in `section` (a section key such as "[Name]"), occurrence
 // `index` (-1 or 0 the first); an occurrence beyond the last gives the last.
-RACK_XDK21_CONSOLE_EXPORT const IniEntry* FindKey(const CIniFileData& data, const QString& section,
-                                                  const QString& key, int index);
+RACK_XDK21_CONSOLE_EXPORT const IniEntry* FindKey(const CIniFileData& data, const QByteArray& section,
+                                                  const QByteArray& key, int index);

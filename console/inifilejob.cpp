@@ -8,9 +8,9 @@
 
 namespace {
 
-QString SectionKey(const char* name)
+QByteArray SectionKey(const char* name)
 {
-    return QLatin1Char('[') + QString::fromLatin1(name) + QLatin1Char(']');
+    return '[' + QByteArray(name) + ']';
 }
 
 // "%d" and "%x" semantics: leading blanks, optional sign, digits up to the first other character.
@@ -34,10 +34,10 @@ CIniFileJob::~CIniFileJob() = default;
 
 int CIniFileJob::SelectSection(const char* name, const char* parent)
 {
-    m_section = QString();
+    m_section = QByteArray();
     if (!m_file || !name)
         return 0;
-    const QString key = SectionKey(name);
+    const QByteArray key = SectionKey(name);
     if (!parent || !*parent) {
         if (!m_file->Find(key))
             return 0;
@@ -48,7 +48,7 @@ int CIniFileJob::SelectSection(const char* name, const char* parent)
     if (!parentEntry)
         return 0;
     for (int n = 0;; ++n) {
-        const QString candidate = n == 0 ? key : QStringLiteral("[%1]").arg(n) + key;
+        const QByteArray candidate = n == 0 ? key : '[' + QByteArray::number(n) + ']' + key;
         const IniEntry* entry = m_file->Find(candidate);
         if (!entry)
             return 0;
@@ -63,7 +63,7 @@ const IniEntry* CIniFileJob::Lookup(const char* key, int index) const
 {
     if (!m_file || !key)
         return nullptr;
-    return FindKey(*m_file, m_section, QString::fromLatin1(key), index);
+    return FindKey(*m_file, m_section, QByteArray::fromRawData(key, int(std::strlen(key))), index);
 }
 
 int CIniFileJob::GetString(const char* key, char* dst, int dstSize, int index) const
@@ -71,7 +71,7 @@ int CIniFileJob::GetString(const char* key, char* dst, int dstSize, int index) c
     const IniEntry* entry = Lookup(key, index);
     if (!entry || !dst)
         return 0;
-    const QByteArray value = entry->value.toLatin1();
+    const QByteArray& value = entry->value;
     if (value.size() >= dstSize)
         return 0;
     std::memcpy(dst, value.constData(), size_t(value.size()) + 1);

@@ -69,7 +69,7 @@ private:
     QByteArray m_delimiters;
     QByteArray m_work;
     int m_cursor = 0;
-    QString m_section;
+    QByteArray m_section;
     QString m_path;
     std::shared_ptr<const CIniFileData> m_file;
 };

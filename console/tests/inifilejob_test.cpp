@@ -156,9 +156,9 @@ TEST_F(IniFileFixture, LongLineIsReadAsTwoLines)
     ParseIniFile(path, &data);
     ASSERT_TRUE(data.opened);
     ASSERT_NE(data.Find("[S]long"), nullptr);
-    EXPECT_EQ(data.Find("[S]long")->value, QString(506, 'a'));
+    EXPECT_EQ(data.Find("[S]long")->value, QByteArray(506, 'a'));
     ASSERT_NE(data.Find("[S]tail"), nullptr);
-    EXPECT_EQ(data.Find("[S]tail")->value, QString(82, 'b'));
+    EXPECT_EQ(data.Find("[S]tail")->value, QByteArray(82, 'b'));
     EXPECT_EQ(data.Find("[S]tail")->line, 3);
     EXPECT_EQ(data.Find("[S]after")->line, 4);
     EXPECT_EQ(data.Find("[S]")->line, 4);
