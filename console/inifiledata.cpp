@@ -11,14 +11,12 @@ namespace {
 constexpr int kLineBufferSize = 512;
 
 // Stores `entry` under `key`, or under the first free of "1" + key, "2" + key, ...
-// (`numbered` gives the prefix of n).
-template <typename Numbered>
-void StoreFirstFree(CIniFileData* data, const QByteArray& key, const IniEntry& entry, Numbered numbered)
+void StoreFirstFree(CIniFileData* data, const QByteArray& key, const IniEntry& entry)
 {
     if (data->entries.try_emplace(key, entry).second)
         return;
     for (int n = 1;; ++n) {
-        if (data->entries.try_emplace(numbered(n) + key, entry).second)
+        if (data->entries.try_emplace(QByteArray::number(n) + key, entry).second)
             return;
     }
 }
@@ -92,8 +90,7 @@ private:
         const int semicolon = line.indexOf(';');
         if (semicolon >= 0 && semicolon < equals)
             return;
-        StoreFirstFree(m_data, m_section + line.left(equals), IniEntry{number, ValueAfter(line, equals)},
-                       [](int n) { return QByteArray::number(n); });
+        StoreFirstFree(m_data, m_section + line.left(equals), IniEntry{number, ValueAfter(line, equals)});
     }
 
     CIniFileData* m_data;

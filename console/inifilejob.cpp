@@ -61,7 +61,8 @@ int CIniFileJob::SelectSection(const char* name, const char* parent)
 
 const IniEntry* CIniFileJob::Lookup(const char* key, int index) const
 {
-    if (!m_file || !key)
+    // No key line has an empty key; an empty one would name the section's own entry.
+    if (!m_file || !key || !*key)
         return nullptr;
     return FindKey(*m_file, m_section, QByteArray::fromRawData(key, int(std::strlen(key))), index);
 }

@@ -4,7 +4,7 @@
 #include "console/definitionlist.h"
 #include "console/midiformat.h"
 
-#include <climits>
+#include <cstdint>
 #include <cstring>
 
 namespace {

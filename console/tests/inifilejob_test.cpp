@@ -104,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"brackets_in_value_make_a_section", "x", nullptr, "in", -1, "x"},
         ReadCase{"bracket_line_is_no_key", "A", "L2", "key", -1, nullptr},
         ReadCase{"lines_before_first_header_ignored", "L", nullptr, "stray", -1, nullptr},
-        ReadCase{"missing_section_selects_nothing", "Z", nullptr, "k", -1, nullptr}),
+        ReadCase{"missing_section_selects_nothing", "Z", nullptr, "k", -1, nullptr},
+        ReadCase{"empty_key_is_no_key", "A", nullptr, "", -1, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IniFileFixture, IntReadsTrimBlanksAndTurnTextIntoZero)
