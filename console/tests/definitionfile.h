@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 inline QString WriteDefinition(const QTemporaryDir& dir, const QString& name, QByteArray text)
 {
     const QString path = dir.filePath(name);
@@ -13,6 +15,26 @@ inline QString WriteDefinition(const QTemporaryDir& dir, const QString& name, QB
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(text.replace("\n", "\r\n"));
     return path;
+}
+
+// One edit of a good definition, for tables of broken ones.
+struct DefinitionEdit {
+    const char* name;
+    const char* from;
+    const char* to;
+};
+
+inline void PrintTo(const DefinitionEdit& edit, std::ostream* os) { *os << edit.name; }
+
+// `text` with the first `from` of the edit replaced by its `to`.
+inline QByteArray Edited(const char* text, const DefinitionEdit& edit)
+{
+    QByteArray edited(text);
+    const int at = int(edited.indexOf(edit.from));
+    EXPECT_GE(at, 0) << edit.name << ": nothing to edit";
+    if (at >= 0)
+        edited.replace(at, int(qstrlen(edit.from)), edit.to);
+    return edited;
 }
 
 // One message type with a three-byte address, for loaders that need address lengths;

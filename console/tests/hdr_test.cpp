@@ -165,38 +165,27 @@ TEST_F(HeaderTemplates, ValuesOfValueItemsOnly)
     EXPECT_FALSE(m_hdr.ItemValue(m_voices, 0, 0, 9, 0, &value));
 }
 
-struct BrokenCase {
-    const char* name;
-    const char* from;
-    const char* to;
-};
-
-void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
-
-class BrokenTemplates : public ::testing::TestWithParam<BrokenCase> {};
+class BrokenTemplates : public ::testing::TestWithParam<DefinitionEdit> {};
 
 TEST_P(BrokenTemplates, FailTheLoad)
 {
-    QByteArray text(kTemplates);
-    ASSERT_GE(text.indexOf(GetParam().from), 0);
-    text.replace(GetParam().from, GetParam().to);
     QTemporaryDir dir;
     CHdr hdr;
-    EXPECT_FALSE(hdr.LoadHeaderTemplates(WriteDefinition(dir, "broken.tpm", text)));
+    EXPECT_FALSE(hdr.LoadHeaderTemplates(WriteDefinition(dir, "broken.tpm", Edited(kTemplates, GetParam()))));
     EXPECT_EQ(hdr.TemplateCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenTemplates,
-    ::testing::Values(BrokenCase{"no_list", "[LibHdrTplList]", "[Other]"},
-                      BrokenCase{"missing_template", "[HdrEmpty]", "[Other]"},
-                      BrokenCase{"missing_row", "4=0,3,0,400004,400004,1,-1,Offset\n", ""},
-                      BrokenCase{"address_shorter_than_its_length", "0=1,3,0,410000,", "0=1,3,0,4100,"},
-                      BrokenCase{"second_address_shorter", "410000,10,-1,Name", "4100,10,-1,Name"},
-                      BrokenCase{"number_of_no_bytes", "1=0,0,0,00,00,1,22", "1=0,0,0,00,00,0,22"},
-                      BrokenCase{"number_wider_than_an_int", "1=0,0,0,00,00,1,22", "1=0,0,0,00,00,5,22"},
-                      BrokenCase{"text_of_no_bytes", "410000,10,-1,Name", "410000,0,-1,Name"},
-                      BrokenCase{"negative_address_length", "0=1,3,0,", "0=1,-3,0,"}),
+    ::testing::Values(DefinitionEdit{"no_list", "[LibHdrTplList]", "[Other]"},
+                      DefinitionEdit{"missing_template", "[HdrEmpty]", "[Other]"},
+                      DefinitionEdit{"missing_row", "4=0,3,0,400004,400004,1,-1,Offset\n", ""},
+                      DefinitionEdit{"address_shorter_than_its_length", "0=1,3,0,410000,", "0=1,3,0,4100,"},
+                      DefinitionEdit{"second_address_shorter", "410000,10,-1,Name", "4100,10,-1,Name"},
+                      DefinitionEdit{"number_of_no_bytes", "1=0,0,0,00,00,1,22", "1=0,0,0,00,00,0,22"},
+                      DefinitionEdit{"number_wider_than_an_int", "1=0,0,0,00,00,1,22", "1=0,0,0,00,00,5,22"},
+                      DefinitionEdit{"text_of_no_bytes", "410000,10,-1,Name", "410000,0,-1,Name"},
+                      DefinitionEdit{"negative_address_length", "0=1,3,0,", "0=1,-3,0,"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -192,41 +192,30 @@ TEST_F(InitLinks, EmptyListsLoadWithoutLinks)
     EXPECT_EQ(links.LinkCount(), 0);
 }
 
-struct BrokenCase {
-    const char* name;
-    const char* from;
-    const char* to;
-};
-
-void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
-
-class BrokenLinks : public InitLinks, public ::testing::WithParamInterface<BrokenCase> {};
+class BrokenLinks : public InitLinks, public ::testing::WithParamInterface<DefinitionEdit> {};
 
 TEST_P(BrokenLinks, FailTheLoad)
 {
-    QByteArray text(kLinks);
-    ASSERT_GE(text.indexOf(GetParam().from), 0);
-    text.replace(GetParam().from, GetParam().to);
     CinitLink links;
-    EXPECT_EQ(links.LoadInitLinks(Write(text), m_formats), 0);
+    EXPECT_EQ(links.LoadInitLinks(Write(Edited(kLinks, GetParam())), m_formats), 0);
     EXPECT_EQ(links.LinkCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenLinks,
-    ::testing::Values(BrokenCase{"no_link_list", "[InitLinkList]", "[Other1]"},
-                      BrokenCase{"no_address_lists", "[Init adrs]", "[Other2]"},
-                      BrokenCase{"no_data_lists", "[Init data]", "[Other3]"},
-                      BrokenCase{"no_value_maps", "[InitDataMapList]", "[Other4]"},
-                      BrokenCase{"missing_link_row", "3=5,0\n", ""},
-                      BrokenCase{"missing_named_section", "[AdrsTwo]", "[Other5]"},
-                      BrokenCase{"type_without_address_length", "0=0,400010,00FF00", "0=1,400010,00FF00"},
-                      BrokenCase{"mask_too_short", "0=0,400010,00FF00", "0=0,400010,00FF"},
-                      BrokenCase{"missing_first_item_row", "0=2,00,7F,40,0,5,Level\n", ""},
-                      BrokenCase{"item_of_size_zero", "0=2,00,7F,40,0,5,Level", "0=0,00,7F,40,0,5,Level"},
-                      BrokenCase{"item_byte_not_hex", "0=2,00,7F,40,0,5,Level", "0=2,00,7G,40,0,5,Level"},
-                      BrokenCase{"missing_map_row", "1=3F0102,1\n", ""},
-                      BrokenCase{"missing_prm_size", "prmSize=1,0\n", ""}),
+    ::testing::Values(DefinitionEdit{"no_link_list", "[InitLinkList]", "[Other1]"},
+                      DefinitionEdit{"no_address_lists", "[Init adrs]", "[Other2]"},
+                      DefinitionEdit{"no_data_lists", "[Init data]", "[Other3]"},
+                      DefinitionEdit{"no_value_maps", "[InitDataMapList]", "[Other4]"},
+                      DefinitionEdit{"missing_link_row", "3=5,0\n", ""},
+                      DefinitionEdit{"missing_named_section", "[AdrsTwo]", "[Other5]"},
+                      DefinitionEdit{"type_without_address_length", "0=0,400010,00FF00", "0=1,400010,00FF00"},
+                      DefinitionEdit{"mask_too_short", "0=0,400010,00FF00", "0=0,400010,00FF"},
+                      DefinitionEdit{"missing_first_item_row", "0=2,00,7F,40,0,5,Level\n", ""},
+                      DefinitionEdit{"item_of_size_zero", "0=2,00,7F,40,0,5,Level", "0=0,00,7F,40,0,5,Level"},
+                      DefinitionEdit{"item_byte_not_hex", "0=2,00,7F,40,0,5,Level", "0=2,00,7G,40,0,5,Level"},
+                      DefinitionEdit{"missing_map_row", "1=3F0102,1\n", ""},
+                      DefinitionEdit{"missing_prm_size", "prmSize=1,0\n", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The block model answers the sizes of the parameters that rows address.

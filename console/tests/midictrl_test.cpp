@@ -236,25 +236,13 @@ TEST_F(MidiCtrlFixture, TypesAndTheirAddressLengths)
     EXPECT_EQ(m_formats.GetMidiFormat(10).len, 0);
 }
 
-struct BrokenCase {
-    const char* name;
-    const char* from;
-    const char* to;
-};
-
-void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
-
-class BrokenFormats : public ::testing::TestWithParam<BrokenCase> {};
+class BrokenFormats : public ::testing::TestWithParam<DefinitionEdit> {};
 
 TEST_P(BrokenFormats, FailTheLoad)
 {
-    QByteArray text(kFormats);
-    const int at = text.indexOf(GetParam().from);
-    ASSERT_GE(at, 0);
-    text.replace(at, int(qstrlen(GetParam().from)), GetParam().to);
     QTemporaryDir dir;
     CMidiFormat formats;
-    EXPECT_FALSE(formats.LoadMidiFormats(WriteDefinition(dir, "broken.tpm", text)));
+    EXPECT_FALSE(formats.LoadMidiFormats(WriteDefinition(dir, "broken.tpm", Edited(kFormats, GetParam()))));
     EXPECT_EQ(formats.MidiTypeCount(), 0);
     EXPECT_EQ(formats.FormatCount(), 0);
 }
@@ -262,22 +250,22 @@ TEST_P(BrokenFormats, FailTheLoad)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenFormats,
     ::testing::Values(
-        BrokenCase{"no_type_section", "[midi_format]", "[other]"},
-        BrokenCase{"missing_type_row", "7=9,9,9,9\n", ""},
-        BrokenCase{"type_names_missing_format", "7=9,9,9,9", "7=9,10,9,9"},
-        BrokenCase{"missing_format_row", "9=FmtControl2\n", ""},
-        BrokenCase{"missing_format_section", "[FmtControl2]", "[Other]"},
-        BrokenCase{"format_name_too_long", "9=FmtControl2", "9=FmtControl2xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
-        BrokenCase{"missing_required_key", "checksum=4,1\nheader=0\nadrsLen=3\nmodify_flag=0\n[FmtRequest]",
+        DefinitionEdit{"no_type_section", "[midi_format]", "[other]"},
+        DefinitionEdit{"missing_type_row", "7=9,9,9,9\n", ""},
+        DefinitionEdit{"type_names_missing_format", "7=9,9,9,9", "7=9,10,9,9"},
+        DefinitionEdit{"missing_format_row", "9=FmtControl2\n", ""},
+        DefinitionEdit{"missing_format_section", "[FmtControl2]", "[Other]"},
+        DefinitionEdit{"format_name_too_long", "9=FmtControl2", "9=FmtControl2xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
+        DefinitionEdit{"missing_required_key", "checksum=4,1\nheader=0\nadrsLen=3\nmodify_flag=0\n[FmtRequest]",
                    "checksum=4,1\nheader=0\nmodify_flag=0\n[FmtRequest]"},
-        BrokenCase{"template_shorter_than_length", "midi_format=4,F07D105A", "midi_format=4,F07D10"},
-        BrokenCase{"template_past_the_address", "midi_format=4,F07D105A", "midi_format=10,F07D105A010203040506"},
-        BrokenCase{"device_position_negative", "device_num_pos=2", "device_num_pos=-1"},
-        BrokenCase{"device_position_past_message", "device_num_pos=2", "device_num_pos=9"},
-        BrokenCase{"count_position_past_message", "byte_count_pos=4", "byte_count_pos=10"},
-        BrokenCase{"checksum_start_past_address", "checksum=4,1", "checksum=8,1"},
-        BrokenCase{"part_byte_past_message", "data_pos=4", "data_pos=40"},
-        BrokenCase{"midi_type_not_a_byte", "midi_type=0", "midi_type=300"}),
+        DefinitionEdit{"template_shorter_than_length", "midi_format=4,F07D105A", "midi_format=4,F07D10"},
+        DefinitionEdit{"template_past_the_address", "midi_format=4,F07D105A", "midi_format=10,F07D105A010203040506"},
+        DefinitionEdit{"device_position_negative", "device_num_pos=2", "device_num_pos=-1"},
+        DefinitionEdit{"device_position_past_message", "device_num_pos=2", "device_num_pos=9"},
+        DefinitionEdit{"count_position_past_message", "byte_count_pos=4", "byte_count_pos=10"},
+        DefinitionEdit{"checksum_start_past_address", "checksum=4,1", "checksum=8,1"},
+        DefinitionEdit{"part_byte_past_message", "data_pos=4", "data_pos=40"},
+        DefinitionEdit{"midi_type_not_a_byte", "midi_type=0", "midi_type=300"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MidiFormat, TwoTypesMayNameOneFormat)
