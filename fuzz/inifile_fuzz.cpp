@@ -18,11 +18,10 @@ QString ScratchFile()
     return dir.filePath(QStringLiteral("fuzz.tpm"));
 }
 
-void WalkTokens(CIniFileJob& job, const QString& text)
+void WalkTokens(CIniFileJob& job, const QByteArray& text)
 {
-    const QByteArray latin = text.toLatin1();
     char token[16];
-    if (!job.FirstToken(latin.constData(), kRowDelimiters, token))
+    if (!job.FirstToken(text.constData(), kRowDelimiters, token))
         return;
     for (int i = 0; i < 64 && job.NextToken(token); ++i)
         job.NextTokenHex();
@@ -47,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (entry.value.isNull())
             continue;
         WalkTokens(tokens, entry.value);
-        FindKey(parsed, QStringLiteral("[size]"), key, 3);
+        FindKey(parsed, QByteArrayLiteral("[size]"), key, 3);
     }
     return 0;
 }
