@@ -2,6 +2,8 @@
 // The memory-API interface: the one way the shell, the views, the dialogs and every bound
 // control reach the device model. The operations keep their table order; a derived object
 // answers them, StdIMemAPI supplies the framework's defaults.
+#include "rack_xdk21_memapi_export.h"
+
 #include "platform/unknown.h"
 
 #include <QString>
@@ -29,7 +31,8 @@ class QWidget;
 // {C15E8D40-3B92-4A7F-8E13-D6F2A0B7C958}
 constexpr IID IID_IMemAPI = {0xC15E8D40, 0x3B92, 0x4A7F, {0x8E, 0x13, 0xD6, 0xF2, 0xA0, 0xB7, 0xC9, 0x58}};
 
-class IMemAPI : public IUnknown {
+// Exported so that its type information is one across the libraries that cast it.
+class RACK_XDK21_MEMAPI_EXPORT IMemAPI : public IUnknown {
 public:
     // A parameter address as the device map has it: element (high byte), instance (middle),
     // parameter (low). Signed, so that relative instances and unresolved entries fit.

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QThread>
 
+#include <utility>
+
 namespace {
 
 void setErr(HRESULT* err, HRESULT code)

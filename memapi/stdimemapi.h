@@ -2,6 +2,8 @@
 // The framework's memory API: the API lock, the observer registry, the notification task,
 // the companion's signal connections and the stored services. A device model derives from
 // it and overrides the operations that touch the device; everything else answers here.
+// A derived API calls stopTask() before its own parts go, since the task calls into it,
+// and keeps its companion (qself_) alive until then.
 #include "rack_xdk21_memapi_export.h"
 
 #include "memapi/imemapi.h"
@@ -160,7 +162,7 @@ protected:
     // releases only what MAPI_lock(true) or MAPI_tryLock took on the same thread.
     QRecursiveMutex& apiLock();
     // Ends the notification task (waiting up to kTaskStopLimitMs, then forcing it) and
-    // deletes it.
+    // deletes it. Not to be called with the API lock held: the task may be waiting for it.
     void stopTask();
 
     // Set up and read by the device model; guarded by the API lock.
