@@ -114,6 +114,7 @@ public:
     // --- boards
     void SetBoards(CPlugInBoardBlk* boards) { m_boards = boards; }
     CPlugInBoardBlk* Boards() const { return m_boards; }
+    const CMidiFormat* Formats() const { return m_formats; }
 
     // --- common settings as read
     const QString& Path() const { return m_path; }

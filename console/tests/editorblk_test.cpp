@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-#include <string>
 
 namespace {
 
@@ -124,11 +122,6 @@ struct ResolveCase {
     int index;
     int at;
 };
-
-std::ostream& operator<<(std::ostream& os, const ResolveCase& c)
-{
-    return os << c.name;
-}
 
 TEST_F(EditorBlk, ResolvesAddressesToBlockParameterAndInstance)
 {
@@ -267,11 +260,6 @@ struct SoloMuteCase {
     int part;     // whose solo/mute parameter (volume) is written
     bool passes;  // it goes out
 };
-
-std::ostream& operator<<(std::ostream& os, const SoloMuteCase& c)
-{
-    return os << c.name;
-}
 
 TEST_F(EditorBlk, SoloAndMuteHoldBackOnlyTheSilencingParameter)
 {
@@ -413,11 +401,6 @@ struct BrokenCase {
     const char* from;
     const char* to;
 };
-
-std::ostream& operator<<(std::ostream& os, const BrokenCase& c)
-{
-    return os << c.name;
-}
 
 TEST_F(EditorBlk, DefinitionsThatDoNotFitFailTheLoad)
 {

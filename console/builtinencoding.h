@@ -1,0 +1,10 @@
+#pragma once
+// The value encodings built into the program: device bytes to big-endian value bytes
+// and back. Source and destination may be the same buffer.
+#include "rack_xdk21_console_export.h"
+
+#include <cstdint>
+
+// Styles 1 to 8; any other style copies `length` bytes. Always 1.
+RACK_XDK21_CONSOLE_EXPORT int DecodeValue(int style, const uint8_t* src, uint8_t* dst, int length);
+RACK_XDK21_CONSOLE_EXPORT int EncodeValue(int style, const uint8_t* src, uint8_t* dst, int length);
