@@ -100,6 +100,14 @@ void CAppServer::PrepareForBusyAction()
     post(new TMarshallEvent(nullptr, restoreCursor));
 }
 
+void CAppServer::MoveToGuiThread(QObject* object)
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (!object || !application || object->thread() == application->thread())
+        return;
+    object->moveToThread(application->thread());
+}
+
 bool CAppServer::WaitForApplicationEnd()
 {
     return GuiThread::instance().waitApplicationGone();

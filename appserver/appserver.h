@@ -32,6 +32,10 @@ public:
     // and the answer is false.
     static bool post(TMarshallEvent* event);
 
+    // Hands an object made on a host thread to the GUI thread, so that its timers, posted
+    // events and deleteLater run there. Call it on the thread that made the object.
+    static void MoveToGuiThread(QObject* object);
+
     // Waits until the application this library started has been destroyed (at once when the
     // application is somebody else's). A process must not exit while Qt still tears it down
     // on the GUI thread. False on time-out.

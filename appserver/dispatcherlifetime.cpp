@@ -27,14 +27,13 @@ void deleteMarshallDispatcher()
 
 void createDispatcher()
 {
-    QCoreApplication* application = QCoreApplication::instance();
-    if (!application)
+    if (!QCoreApplication::instance())
         return;
     std::lock_guard<std::mutex> lock(dispatcherMutex());
     if (CAppServer::s_marshallDispatcher.load())
         return;
     auto* dispatcher = new CMarshallDispatcher;
-    dispatcher->moveToThread(application->thread());
+    CAppServer::MoveToGuiThread(dispatcher);
     CAppServer::s_marshallDispatcher.store(dispatcher);
     qAddPostRoutine(deleteMarshallDispatcher);
 }

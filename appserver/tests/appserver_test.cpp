@@ -132,6 +132,21 @@ TEST(AppServerOwnThread, CallToTargetDeletedBeforeDeliveryGetsNullAndItsArgument
     releaseOnGui(server);
 }
 
+TEST(AppServerOwnThread, ObjectMadeOnHostThreadIsDeletedLaterOnGuiThread)
+{
+    CAppServer& server = CAppServer::Instance();
+    auto* object = new QObject;
+    CAppServer::MoveToGuiThread(object);
+    EXPECT_EQ(object->thread(), guiThreadOf(server));
+    std::promise<QThread*> destroyedOn;
+    QObject::connect(object, &QObject::destroyed, [&destroyedOn] { destroyedOn.set_value(QThread::currentThread()); });
+    object->deleteLater();
+    auto result = destroyedOn.get_future();
+    ASSERT_EQ(result.wait_for(GuiWaitLimit), std::future_status::ready);
+    EXPECT_EQ(result.get(), guiThreadOf(server));
+    releaseOnGui(server);
+}
+
 TEST(AppServerOwnThread, DispatcherSwallowsOtherEvents)
 {
     CAppServer& server = CAppServer::Instance();
