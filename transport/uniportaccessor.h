@@ -39,6 +39,7 @@ private:
 
     TSystemMIDIMap m_inputs;
     TSystemMIDIMap m_outputs;
+    // Kept for the back end; the settings file itself is the one the settings helper opens.
     QString m_domain;
     QString m_product;
 };

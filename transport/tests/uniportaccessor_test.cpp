@@ -68,7 +68,6 @@ TEST_F(PortIdentityStore, IdentitiesLastAcrossInstances)
     const TSystemMIDIMap outputs = first->plugs(true);
     ASSERT_EQ(inputs.size(), 2);
     EXPECT_EQ(first->numberOfPlugs(true), 1);
-    EXPECT_EQ(QStringList(inputs.values()).size(), 2);
     EXPECT_TRUE(inputs.values().contains("1;Keys"));
     EXPECT_TRUE(inputs.values().contains("2;Pads, left"));
     // Nothing is written before the release.
