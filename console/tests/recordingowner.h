@@ -4,6 +4,7 @@
 #include "console/midiformat.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 
 #include <vector>
 
