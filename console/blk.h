@@ -1,6 +1,7 @@
 #pragma once
 // Records of one map's memory: blocks, their address ranges and their parameters.
 #include "console/strarray.h"
+#include "rack_xdk21_console_export.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,7 +11,7 @@
 
 // One address range of a block. An address lies in it when low[k] <= a[k] <= high[k]
 // for every byte; bytes where from and to differ vary between instances.
-struct BLKADRINFO {
+struct RACK_XDK21_CONSOLE_EXPORT BLKADRINFO {
     QByteArray low, high, from, to;  // address length bytes each
     uint8_t stride = 0;              // bytes between two instances in the images
 

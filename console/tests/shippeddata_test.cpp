@@ -167,7 +167,7 @@ TEST_P(ShippedMaps, TriggerValuesChooseTheirDefinitions)
 
 // Sections of one map only; every other section of the same name in both maps must be
 // the same text, so that numbers mean the same in both.
-const char* const kMapOwnSections[] = {"[voice_memory_category]"};
+const char* const kMapOwnSections[] = {"[voice_memory_category]", "[block_list]"};
 
 // Section header -> the section's text up to the next header.
 std::map<QByteArray, QByteArray> Sections(const char* relative)
