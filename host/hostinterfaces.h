@@ -4,6 +4,7 @@
 // Records take this platform's natural layout; the static_asserts pin it.
 #include "platform/comalloc.h"
 #include "platform/connectionpoint.h"
+#include "platform/portrecord.h"
 #include "platform/unknown.h"
 
 #include <cstddef>
@@ -92,36 +93,8 @@ constexpr HRESULT HOST_E_PROPERTYUNKNOWN = HResultFromWin32(1168);
 // ---------------------------------------------------------------------------------------
 // Ports
 
-// One MIDI port of the host. Numbers count from 1 per direction (0: no port); the GUID stays
-// the same for the same port across runs. name is zero-terminated UTF-16 from CoTaskMemAlloc.
-struct HostPortRecord {
-    int32_t number;
-    GUID id;
-    char16_t* name;
-};
-static_assert(offsetof(HostPortRecord, id) == 4, "natural layout");
-static_assert(offsetof(HostPortRecord, name) == (sizeof(void*) == 8 ? 24 : 20), "natural layout");
-static_assert(sizeof(HostPortRecord) == (sizeof(void*) == 8 ? 32 : 24), "natural layout");
-
-// count records at ports; the array and every name come from CoTaskMemAlloc and belong to the
-// receiver (HostFreePortList frees them).
-struct HostPortList {
-    uint32_t count;
-    HostPortRecord* ports;
-};
-static_assert(offsetof(HostPortList, ports) == sizeof(void*), "natural layout");
-
-// Frees what a port list holds and leaves it empty.
-inline void HostFreePortList(HostPortList* list)
-{
-    if (!list)
-        return;
-    for (uint32_t i = 0; list->ports && i < list->count; ++i)
-        CoTaskMemFree(list->ports[i].name);
-    CoTaskMemFree(list->ports);
-    list->count = 0;
-    list->ports = nullptr;
-}
+// Ports are numbered from 1 per direction (0: no port); a port keeps its GUID across runs.
+// The records are those of platform/portrecord.h.
 
 // Operations of IHXPortUsage::UsePort.
 constexpr int32_t HostPortRelease = 0;
@@ -212,8 +185,8 @@ protected:
 
 class IHXPortList : public IUnknown {
 public:
-    // The host's ports of one direction; see HostPortList for who frees what.
-    virtual HRESULT GetPortList(BOOL output, HostPortList* list) = 0;
+    // The host's ports of one direction; see PortList for who frees what.
+    virtual HRESULT GetPortList(BOOL output, PortList* list) = 0;
 
 protected:
     ~IHXPortList() = default;

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-HRESULT HostPortListService::GetPortList(BOOL output, HostPortList* list)
+HRESULT HostPortListService::GetPortList(BOOL output, PortList* list)
 {
     if (!list)
         return E_POINTER;
@@ -13,18 +13,18 @@ HRESULT HostPortListService::GetPortList(BOOL output, HostPortList* list)
     const QList<HostPort> ports = m_table.ports(output != FALSE);
     if (ports.isEmpty())
         return S_OK;
-    auto* records = static_cast<HostPortRecord*>(CoTaskMemAlloc(sizeof(HostPortRecord) * static_cast<size_t>(ports.size())));
+    auto* records = static_cast<PortRecord*>(CoTaskMemAlloc(sizeof(PortRecord) * static_cast<size_t>(ports.size())));
     if (!records)
         return E_OUTOFMEMORY;
-    std::memset(records, 0, sizeof(HostPortRecord) * static_cast<size_t>(ports.size()));
+    std::memset(records, 0, sizeof(PortRecord) * static_cast<size_t>(ports.size()));
     list->ports = records;
     for (const HostPort& port : ports) {
-        HostPortRecord& record = records[list->count++];
+        PortRecord& record = records[list->count++];
         record.number = port.number;
         record.id = port.id;
         record.name = HostTaskString(port.name);
         if (!record.name) {
-            HostFreePortList(list);
+            FreePortList(list);
             return E_OUTOFMEMORY;
         }
     }

@@ -9,7 +9,7 @@ public:
     HostPortListService(IUnknown& owner, const HostPortTable& table) : HostSubObject(owner), m_table(table) {}
     ~HostPortListService() = default;
 
-    HRESULT GetPortList(BOOL output, HostPortList* list) override;
+    HRESULT GetPortList(BOOL output, PortList* list) override;
 
 private:
     const HostPortTable& m_table;

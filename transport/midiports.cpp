@@ -1,7 +1,7 @@
 #include "transport/miditransport.h"
 
 #include "transport/midiportaccessor.h"
-#include "transport/midiportrecord.h"
+#include "platform/portrecord.h"
 #include "transport/portlabel.h"
 #include "transport/uuidguid.h"
 
@@ -26,11 +26,11 @@ QStringList sortedEntries(const TSystemMIDIMap& ports)
     return entries;
 }
 
-MIDIPortRecord recordFrom(const QString& entry)
+PortRecord recordFrom(const QString& entry)
 {
     const int split = entry.lastIndexOf(LabelSeparator);
     const QString label = entry.left(split);
-    MIDIPortRecord record;
+    PortRecord record;
     record.number = PortLabel::number(label);
     record.id = guidFromUuid(QUuid(entry.mid(split + LabelSeparator.size())));
     record.name = CreateOLEString(PortLabel::name(label));
@@ -41,14 +41,14 @@ MIDIPortRecord recordFrom(const QString& entry)
 
 void TMIDITransport::MIDIPorts(IMIDIPortAccessor* accessor, bool output, void* list)
 {
-    auto* portList = static_cast<MIDIPortList*>(list);
+    auto* portList = static_cast<PortList*>(list);
     if (!portList || portList->ports || !accessor)
         return;
     portList->count = 0;
     const int count = accessor->numberOfPlugs(output);
     if (count <= 0)
         return;
-    auto* records = static_cast<MIDIPortRecord*>(CoTaskMemAlloc(sizeof(MIDIPortRecord) * static_cast<size_t>(count)));
+    auto* records = static_cast<PortRecord*>(CoTaskMemAlloc(sizeof(PortRecord) * static_cast<size_t>(count)));
     if (!records)
         return;
     // The accessor's count and its map may disagree: never more records than allocated.

@@ -47,7 +47,7 @@ public:
     int getInpDescriptorPort(const QUuid& id) const;
     int getOutDescriptorPort(const QUuid& id) const;
 
-    // Fills a zeroed MIDIPortList (see midiportrecord.h) with the ports of one direction,
+    // Fills a zeroed PortList (see platform/portrecord.h) with the ports of one direction,
     // sorted by label text.
     static void MIDIPorts(IMIDIPortAccessor* accessor, bool output, void* list);
 

@@ -25,16 +25,16 @@ struct HostRef {
     HostObject* host;
 };
 
-HostPortList portList(IHXPortList* ports, bool output)
+PortList portList(IHXPortList* ports, bool output)
 {
-    HostPortList list{99, nullptr};
+    PortList list{99, nullptr};
     EXPECT_EQ(ports->GetPortList(output ? TRUE : FALSE, &list), S_OK);
     return list;
 }
 
 } // namespace
 
-TEST(HostPortList, RoundTripHandsOutNumberedNamedPortsAndEveryBlockIsFreed)
+TEST(PortList, RoundTripHandsOutNumberedNamedPortsAndEveryBlockIsFreed)
 {
     ASSERT_EQ(CoTaskMemLiveBlocks(), 0);
     {
@@ -42,17 +42,17 @@ TEST(HostPortList, RoundTripHandsOutNumberedNamedPortsAndEveryBlockIsFreed)
         IHXPortList* ports = ref.query<IHXPortList>(IID_IHXPortList);
         std::set<GUID> ids;
         for (const bool output : {false, true}) {
-            HostPortList list = portList(ports, output);
+            PortList list = portList(ports, output);
             ASSERT_EQ(list.count, 3u);
             for (uint32_t i = 0; i < list.count; ++i) {
-                const HostPortRecord& record = list.ports[i];
+                const PortRecord& record = list.ports[i];
                 EXPECT_EQ(record.number, static_cast<int32_t>(i + 1));
                 EXPECT_EQ(QString::fromUtf16(record.name), QStringLiteral("Loopback %1").arg(i + 1));
                 EXPECT_EQ(record.id, HostPortTable::portGuid(output, QString::fromUtf16(record.name), 0));
                 ids.insert(record.id);
             }
             EXPECT_GT(CoTaskMemLiveBlocks(), 0);
-            HostFreePortList(&list);
+            FreePortList(&list);
             EXPECT_EQ(CoTaskMemLiveBlocks(), 0);
             EXPECT_EQ(list.count, 0u);
         }
@@ -62,11 +62,11 @@ TEST(HostPortList, RoundTripHandsOutNumberedNamedPortsAndEveryBlockIsFreed)
     EXPECT_EQ(CoTaskMemLiveBlocks(), 0);
 }
 
-TEST(HostPortList, NoPortsGiveAnEmptyListWithoutBlocks)
+TEST(PortList, NoPortsGiveAnEmptyListWithoutBlocks)
 {
     HostRef ref(std::make_unique<HostLoopback>(0));
     IHXPortList* ports = ref.query<IHXPortList>(IID_IHXPortList);
-    const HostPortList list = portList(ports, false);
+    const PortList list = portList(ports, false);
     EXPECT_EQ(list.count, 0u);
     EXPECT_EQ(list.ports, nullptr);
     EXPECT_EQ(CoTaskMemLiveBlocks(), 0);

@@ -1,4 +1,4 @@
-#include "transport/midiportrecord.h"
+#include "platform/portrecord.h"
 #include "transport/tests/testtransport.h"
 #include "transport/uuidguid.h"
 
@@ -35,11 +35,11 @@ std::ostream& operator<<(std::ostream& out, const Record& r)
 }
 
 // Reads the records and frees them as a caller must.
-std::vector<Record> takeRecords(MIDIPortList& list)
+std::vector<Record> takeRecords(PortList& list)
 {
     std::vector<Record> records;
     for (uint32_t i = 0; i < list.count; ++i) {
-        const MIDIPortRecord& r = list.ports[i];
+        const PortRecord& r = list.ports[i];
         records.push_back({r.number, uuidFromGuid(r.id), r.name ? QString::fromUtf16(r.name) : QStringLiteral("<null>")});
         CoTaskMemFree(r.name);
     }
@@ -73,7 +73,7 @@ TEST(MIDIPorts, RecordsSortedByLabelTextWithNumbersNamesAndIds)
         SCOPED_TRACE(c.name);
         for (bool output : {false, true}) {
             FixedPortAccessor accessor(output ? TSystemMIDIMap() : c.ports, output ? c.ports : TSystemMIDIMap(), c.reportedCount);
-            MIDIPortList list {};
+            PortList list {};
             TMIDITransport::MIDIPorts(&accessor, output, &list);
             EXPECT_EQ(list.ports == nullptr, c.expected.empty());
             EXPECT_EQ(takeRecords(list), c.expected);
@@ -85,13 +85,13 @@ TEST(MIDIPorts, RecordsSortedByLabelTextWithNumbersNamesAndIds)
 TEST(MIDIPorts, ListAlreadyFilledOrNoAccessorIsLeftAlone)
 {
     FixedPortAccessor accessor(mapOf({{IdAlpha, "1;Alpha"}}), TSystemMIDIMap());
-    MIDIPortRecord existing {};
-    MIDIPortList list {7, &existing};
+    PortRecord existing {};
+    PortList list {7, &existing};
     TMIDITransport::MIDIPorts(&accessor, false, &list);
     EXPECT_EQ(list.count, 7u);
     EXPECT_EQ(list.ports, &existing);
 
-    MIDIPortList empty {};
+    PortList empty {};
     TMIDITransport::MIDIPorts(nullptr, false, &empty);
     EXPECT_EQ(empty.ports, nullptr);
     TMIDITransport::MIDIPorts(&accessor, false, nullptr);
