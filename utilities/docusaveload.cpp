@@ -206,7 +206,9 @@ HRESULT TDocuSaveLoad::DSL_save(QWidget* widget, int)
 HRESULT TDocuSaveLoad::writeFile(QWidget* parent, const QString& fileName, int extension)
 {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that a short write (a full disk) shows in the stream's status;
+    // buffered, the commit would put a truncated file in place of the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         showMessageBox(DialogKind::Critical, parent, errorCaption(parent),
             QStringLiteral("Could not open '%1' for writing: %2").arg(fileName, translatedFileError(file)));
         return E_FAIL;
@@ -218,7 +220,8 @@ HRESULT TDocuSaveLoad::writeFile(QWidget* parent, const QString& fileName, int e
         file.cancelWriting();
         return result;
     }
-    if (!file.commit()) {
+    if (stream.status() != QDataStream::Ok || !file.commit()) {
+        file.cancelWriting();
         showMessageBox(DialogKind::Critical, parent, errorCaption(parent),
             QStringLiteral("Could not open '%1' for writing: %2").arg(fileName, translatedFileError(file)));
         return E_FAIL;

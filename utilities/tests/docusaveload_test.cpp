@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <functional>
 #include <optional>
 
@@ -360,4 +364,39 @@ TEST(DocuSaveLoad, WidgetDocumentParentsAndTitlesItsDialogs)
     ASSERT_EQ(script.requests().size(), 1u);
     EXPECT_EQ(script.requests().at(0).parent, static_cast<QWidget*>(&document));
     EXPECT_EQ(script.requests().at(0).caption, QStringLiteral("Multi Editor - Multi"));
+}
+
+// A disk that fills up while the document is written: the old file stays as it was and
+// the user is told.
+TEST(DocuSaveLoad, ShortWriteKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.path() + "/old.ld5";
+    writeFile(path, "old");
+
+    TestDocument document;
+    document.content = QByteArray(4096, 'x');
+    document.DSL_setDocumentDirty(true);
+    document.DSL_setDocumentSaved(true);
+    document.DSL_setDocumentName(path);
+    DialogScript script;
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const HRESULT result = document.DSL_save(nullptr, 0);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
+
+    EXPECT_EQ(result, E_FAIL);
+    EXPECT_EQ(readFile(path), QByteArray("old"));
+    EXPECT_TRUE(document.DSL_documentDirty());
+    EXPECT_FALSE(document.DSL_documentSaved());
+    ASSERT_EQ(script.requests().size(), 1u);
+    EXPECT_EQ(script.requests()[0].kind, DialogKind::Critical);
+    EXPECT_TRUE(script.requests()[0].text.startsWith("Could not open '" + path + "' for writing: "));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {"old.ld5"});
 }
