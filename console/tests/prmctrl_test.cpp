@@ -167,6 +167,7 @@ TEST_F(ShippedMultiMap, ClearingMuteAndSoloSendsOnlyWhenSomethingWasSet)
     EXPECT_TRUE(Sent().isEmpty());
     multi.SetPartMute(3, true, true);
     EXPECT_EQ(Sent(), QByteArrayList{ParamMessage(0x37, 3, 0x0D, {0})});
+    Drain(multi);
     multi.ClearMuteSolo();
     EXPECT_EQ(Sent().size(), 16);
     EXPECT_FALSE(multi.IsPartMuted(3));
@@ -238,9 +239,9 @@ TEST_F(ShippedMultiMap, ValuesConvertThroughTheParametersStyles)
         EXPECT_TRUE(multi.GetValueText(0, address, &c.value, &text)) << c.text;
         EXPECT_EQ(text, QString(c.text));
     }
-    const uint8_t nothing[3] = {0x37, 0x05, 0x0F};
+    const uint8_t nothing[3] = {0x37, 0x05, 0x0F};  // reserved: no display style
     QString text;
-    EXPECT_FALSE(multi.GetValueText(0, nothing, &value[0], &text)) << "a reserved byte is no parameter";
+    EXPECT_FALSE(multi.GetValueText(0, nothing, &value[0], &text)) << "a reserved byte has no text";
 }
 
 TEST_F(ShippedMultiMap, PortsAreHeldBackWhileOutputIsDisabled)

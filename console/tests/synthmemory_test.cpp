@@ -112,7 +112,7 @@ TEST_F(Facade, AnEditSendsExactlyOneMessage)
     ASSERT_TRUE(memory.SetValue(0x37, 2, 0x10, 200));
     EXPECT_EQ(device.TakeMessages().size(), 1);
     EXPECT_EQ(memory.GetValue(0x37, 2, 0x10), 200) << "two-byte parameter";
-    EXPECT_FALSE(memory.SetValue(0x37, 1, 0x0F, 1)) << "a reserved byte";
+    EXPECT_FALSE(memory.SetValue(0x37, 0x10, 0x0D, 1)) << "no part 16";
     EXPECT_TRUE(device.TakeMessages().isEmpty());
 }
 
@@ -165,7 +165,7 @@ TEST_F(Facade, RangesComeFromTheParameterAndArePlainForPseudoElements)
         {"velocity low", 0x37, 0, 0x05, 1, 127},
         {"tempo", 0x36, 0, 0x22, 50, 3000},
         {"reverb type table", 0x36, 1, 0x00, 0, 9},
-        {"not a parameter", 0x37, 3, 0x0F, 0, 0},
+        {"not a parameter", 0x38, 0, 0, 0, 0},
     };
     for (const RangeCase& c : cases) {
         EXPECT_EQ(memory.GetMinValue(c.h, c.m, c.l), c.min) << c.label;
@@ -173,7 +173,7 @@ TEST_F(Facade, RangesComeFromTheParameterAndArePlainForPseudoElements)
     }
     EXPECT_TRUE(memory.IsValidAddress(1, 0, 7));
     EXPECT_TRUE(memory.IsValidAddress(0, 0, 0)) << "master volume";
-    EXPECT_FALSE(memory.IsValidAddress(0x37, 0, 0x3F));
+    EXPECT_FALSE(memory.IsValidAddress(0x37, 0, 0x40));
 }
 
 TEST_F(Facade, TextsAndNames)
@@ -196,7 +196,7 @@ TEST_F(Facade, TextsAndNames)
 TEST_F(Facade, ParameterNamesOfDrumKeysDropWhileTheKeyIsOff)
 {
     QString name;
-    EXPECT_FALSE(memory.GetParamName(0x37, 0, 0x0F, &name));
+    EXPECT_FALSE(memory.GetParamName(0x38, 0, 0, &name));
     ASSERT_TRUE(memory.GetParamName(0x4A, 0x3C, 0x03, &name));
     const QString level = name;
     EXPECT_FALSE(level.isEmpty());
