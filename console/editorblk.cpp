@@ -15,6 +15,18 @@ CEditorBlk::~CEditorBlk()
 
 void CEditorBlk::FreeBlocks()
 {
+    // A reload starts from the defaults of every optional key.
+    m_editMode = m_voiceMode = m_partMode = m_storeMode = m_saveMode = 0;
+    m_libMode[0] = m_libMode[1] = 0;
+    m_initialEdit[0] = m_initialEdit[1] = -1;
+    m_initFile.clear();
+    m_customMode = false;
+    m_voiceModeTemplate.clear();
+    m_terminator = ' ';
+    m_invalidNum.clear();
+    m_invalidHeadNum.clear();
+    m_automaticMidiCh = 0;
+    m_soloMode = m_muteMode = false;
     m_blocks.clear();
     m_paramNames.clear();
     m_assignRules.clear();

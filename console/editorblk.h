@@ -150,7 +150,8 @@ private:
     // The link's address list and chosen data for a trigger's new value.
     bool LookupLink(int type, const uint8_t* address, const uint8_t* value, int size, int link,
                     const std::vector<INITADRS_DATA>** targets, const INITDATA** data);
-    void KeepValueInRange(const PARAM_REF& target, const INITDATA& data);
+    // A kept one-byte value clamped into the instance's new range.
+    void KeepValueInRange(const PARAM_REF& target);
 
     QString m_path;
     CinitLink m_links;

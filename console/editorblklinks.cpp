@@ -40,7 +40,7 @@ bool CEditorBlk::ApplyLinkDefinition(const PARAM_REF& target, const INITDATAITEM
     return true;
 }
 
-void CEditorBlk::KeepValueInRange(const PARAM_REF& target, const INITDATA& /*data*/)
+void CEditorBlk::KeepValueInRange(const PARAM_REF& target)
 {
     const BLKPRM& prm = *target.prm;
     if (prm.size != 1)
@@ -71,7 +71,7 @@ bool CEditorBlk::ApplyLinksOnWrite(int type, const uint8_t* address, const uint8
                 SendParam(*target.blk, Bytes(targetAddress), Bytes(item.initial), item.size);
             continue;
         }
-        KeepValueInRange(target, *data);
+        KeepValueInRange(target);
         if (data->sendFlag && targetAddress.size() == 3 && uint8_t(targetAddress[0]) == kResentElement
             && uint8_t(targetAddress[2]) == kResentParameter)
             SendParam(*target.blk, Bytes(targetAddress), Bytes(target.blk->current) + target.at, target.prm->size);
