@@ -1,0 +1,47 @@
+// Every row of the mix name registry names a real parameter of the shipped multi map.
+#include "console/mixnametables.h"
+#include "console/prmctrl.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+TEST(ShippedNames, EveryRegistryRowAddressesAParameterOfTheMultiMap)
+{
+    CPrmCtrl multi;
+    ASSERT_TRUE(multi.OpenDefinition(CPrmCtrl::kMultiMode));
+    const MixNameRegistry registry = BuildMixNameRegistry();
+    int checked = 0;
+    for (const auto& [block, rows] : registry) {
+        for (const NameRegistryRow* row = rows; row->name; ++row) {
+            // A code up to 255 takes its instance from the named address: the part blocks
+            // every part and the plug-in parts, master volume (the system block) only 00.
+            std::vector<int> instances;
+            if (row->code > 0xFF)
+                instances = {row->code & 0xFF};
+            else if (row->code == 0)
+                instances = {0x00};
+            else
+                instances = {0x00, 0x05, 0x0F, 0x60, 0x61};
+            const int element = row->code > 0xFF ? row->code >> 8 : row->code;
+            for (int instance : instances) {
+                uint8_t address[3] = {uint8_t(element), uint8_t(instance), row->parameter};
+                if (element == 1)
+                    continue;  // mute, solo and assign live in the facade only
+                if (element == 2) {
+                    // A switch bit is a bit of the part's receive switch bytes.
+                    address[0] = CPrmCtrl::kPartElement;
+                    address[2] = uint8_t(CPrmCtrl::kSwitchFirst + row->parameter / 8);
+                }
+                EXPECT_TRUE(multi.IsValidParam(0, address))
+                    << block << "/" << row->name << " at " << QByteArray(reinterpret_cast<char*>(address), 3).toHex().constData();
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
+}  // namespace
