@@ -58,7 +58,8 @@ int CVceMem::SetVoiceName(int cat, int n, const QString& text)
     VCEMEM_PARAM name;
     if (!LocateName(cat, n, &name))
         return 0;
-    const int length = m_categories[size_t(cat)].nameLength;
+    // The room is checked again: a current board's block may stand in with a shorter record.
+    const int length = std::min(int(m_categories[size_t(cat)].nameLength), name.room);
     const QByteArray chars = TrimmedName(text.left(length)).toLatin1();
     std::memset(name.bytes, ' ', size_t(length));
     std::memcpy(name.bytes, chars.constData(), size_t(chars.size()));
