@@ -1,6 +1,7 @@
 #include "console/mixnameregistry.h"
 
 #include "console/mixnametables.h"
+#include "console/voicenametables.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -14,6 +15,7 @@ int registryUses = 0;
 // Read without the mutex by lookups: a release may null it at any moment, so a lookup
 // reads it once; the registry it pointed to lives as long as the library.
 std::atomic<const MixNameRegistry*> activeRegistry{nullptr};
+std::atomic<const MixNameRegistry*> activeVoiceRegistry{nullptr};
 
 const MixNameRegistry& BuiltRegistry()
 {
@@ -21,40 +23,14 @@ const MixNameRegistry& BuiltRegistry()
     return registry;
 }
 
-}  // namespace
-
-int acquireNameRegistry()
+const MixNameRegistry& BuiltVoiceRegistry()
 {
-    QMutexLocker lock(&registryMutex);
-    ++registryUses;
-    if (!activeRegistry.load())
-        activeRegistry.store(&BuiltRegistry());
-    return registryUses;
+    static const MixNameRegistry registry = BuildVoiceNameRegistry();
+    return registry;
 }
 
-int releaseNameRegistry()
+bool Lookup(const MixNameRegistry* registry, NamedAddressRow* row, const char* block, const char* parameter)
 {
-    QMutexLocker lock(&registryMutex);
-    // An unmatched release must not leave a debt that hides the next acquire.
-    if (registryUses == 0)
-        return 0;
-    if (registryUses == 1)
-        activeRegistry.store(nullptr);
-    --registryUses;
-    return registryUses;
-}
-
-const NameRegistryRow* findRegistryBlock(const MixNameRegistry& registry, const char* block)
-{
-    const auto it = registry.lower_bound(block);
-    if (it == registry.end() || std::strcmp(it->first, block) != 0)
-        return nullptr;
-    return it->second;
-}
-
-bool lookupNamedAddress(NamedAddressRow* row, const char* block, const char* parameter)
-{
-    const MixNameRegistry* registry = activeRegistry.load();
     if (!registry || !row || !block)
         return false;
     const NameRegistryRow* found = findRegistryBlock(*registry, block);
@@ -70,4 +46,49 @@ bool lookupNamedAddress(NamedAddressRow* row, const char* block, const char* par
     row->parameter = found->parameter;
     row->size = found->size;
     return true;
+}
+
+}  // namespace
+
+int acquireNameRegistry()
+{
+    QMutexLocker lock(&registryMutex);
+    ++registryUses;
+    if (!activeRegistry.load()) {
+        activeRegistry.store(&BuiltRegistry());
+        activeVoiceRegistry.store(&BuiltVoiceRegistry());
+    }
+    return registryUses;
+}
+
+int releaseNameRegistry()
+{
+    QMutexLocker lock(&registryMutex);
+    // An unmatched release must not leave a debt that hides the next acquire.
+    if (registryUses == 0)
+        return 0;
+    if (registryUses == 1) {
+        activeRegistry.store(nullptr);
+        activeVoiceRegistry.store(nullptr);
+    }
+    --registryUses;
+    return registryUses;
+}
+
+const NameRegistryRow* findRegistryBlock(const MixNameRegistry& registry, const char* block)
+{
+    const auto it = registry.lower_bound(block);
+    if (it == registry.end() || std::strcmp(it->first, block) != 0)
+        return nullptr;
+    return it->second;
+}
+
+bool lookupNamedAddress(NamedAddressRow* row, const char* block, const char* parameter)
+{
+    return Lookup(activeRegistry.load(), row, block, parameter);
+}
+
+bool lookupVoiceNamedAddress(NamedAddressRow* row, const char* block, const char* parameter)
+{
+    return Lookup(activeVoiceRegistry.load(), row, block, parameter);
 }

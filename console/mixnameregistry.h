@@ -43,3 +43,8 @@ RACK_XDK21_CONSOLE_EXPORT const NameRegistryRow* findRegistryBlock(const MixName
 // or when the block or the parameter is unknown; `row` is then untouched.
 RACK_XDK21_CONSOLE_EXPORT bool lookupNamedAddress(NamedAddressRow* row, const char* block,
                                                   const char* parameter);
+// The same over the voice blocks' names (normal, drum and plug-in voice blocks), kept
+// apart from the mix registry: a name resolver asks it when the mix registry has no
+// such block.
+RACK_XDK21_CONSOLE_EXPORT bool lookupVoiceNamedAddress(NamedAddressRow* row, const char* block,
+                                                       const char* parameter);

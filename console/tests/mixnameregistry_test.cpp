@@ -73,6 +73,28 @@ TEST_F(MixNameRegistryTest, UnknownNamesAreNotFoundAndLeaveTheRowAlone)
     }
 }
 
+TEST_F(MixNameRegistryTest, VoiceBlockNamesResolveThroughTheVoiceRegistryOnly)
+{
+    const LookupCase cases[] = {
+        {"element wave", "kNormalElement", "kNrmElmWaveNumber", 0x0044, 0x01},
+        {"drum key wave", "kDrumKey", "kDrmKeyWaveNumber", 0x004A, 0x01},
+        {"tenth name character", "kPluginCommonExtra", "kPlgComVoiceName10", 0x4D00, 0x09},
+        {"phrase", "kDrumAudition", "kDrmAudPhraseNumber", 0x4B00, 0x00},
+    };
+    for (const LookupCase& c : cases) {
+        NamedAddressRow row;
+        ASSERT_TRUE(lookupVoiceNamedAddress(&row, c.block, c.parameter)) << c.label;
+        EXPECT_EQ(row.code, c.code) << c.label;
+        EXPECT_EQ(row.parameter, c.byte) << c.label;
+        EXPECT_FALSE(lookupNamedAddress(&row, c.block, c.parameter)) << c.label;
+    }
+    NamedAddressRow row;
+    EXPECT_FALSE(lookupVoiceNamedAddress(&row, "kMixPart", "kPartPrgNo"));
+    while (releaseNameRegistry() > 0) {
+    }
+    EXPECT_FALSE(lookupVoiceNamedAddress(&row, "kDrumKey", nullptr)) << "no reference held";
+}
+
 TEST_F(MixNameRegistryTest, LookupWorksWhileAReferenceIsHeld)
 {
     NamedAddressRow row;

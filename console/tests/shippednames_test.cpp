@@ -1,6 +1,7 @@
 // Every row of the mix name registry names a real parameter of the shipped multi map.
 #include "console/mixnametables.h"
 #include "console/prmctrl.h"
+#include "console/voicenametables.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,35 @@ TEST(ShippedNames, EveryRegistryRowAddressesAParameterOfTheMultiMap)
         }
     }
     EXPECT_GT(checked, 0);
+}
+
+// Instances a voice block row is used with: the named or the layer's one.
+std::vector<int> VoiceInstances(uint16_t code)
+{
+    if (code > 0xFF)
+        return {code & 0xFF};
+    if (code == 0x44)
+        return {0, 1, 2, 3};
+    return {0x18, 0x3C, 0x60};  // drum keys C0, C3, C6
+}
+
+TEST(ShippedNames, EveryVoiceRegistryRowAddressesAParameterOfBothMaps)
+{
+    CPrmCtrl multi;
+    ASSERT_TRUE(multi.OpenDefinition(CPrmCtrl::kMultiMode));
+    CPrmCtrl voice;
+    ASSERT_TRUE(voice.OpenDefinition(CPrmCtrl::kVoiceMode));
+    const MixNameRegistry registry = BuildVoiceNameRegistry();
+    for (const auto& [block, rows] : registry) {
+        for (const NameRegistryRow* row = rows; row->name; ++row) {
+            const int element = row->code > 0xFF ? row->code >> 8 : row->code;
+            for (int instance : VoiceInstances(row->code)) {
+                const uint8_t address[3] = {uint8_t(element), uint8_t(instance), row->parameter};
+                EXPECT_TRUE(multi.IsValidParam(0, address)) << block << "/" << row->name << " " << instance;
+                EXPECT_TRUE(voice.IsValidParam(0, address)) << block << "/" << row->name << " " << instance;
+            }
+        }
+    }
 }
 
 }  // namespace
