@@ -130,6 +130,20 @@ public:
     const CStrArray* ParamNames(int block) const;
     const std::vector<uint32_t>& DisabledCommands() const { return m_disableCmd; }
     const std::vector<PARTASSIGN_DATA>& PartAssigns() const { return m_partAssigns; }
+    const QByteArray& VoiceModeTemplate() const { return m_voiceModeTemplate; }
+    int VoiceModeDataPos() const { return m_voiceDataPos; }
+    uint8_t VoiceModeOn() const { return m_modeOn; }
+    uint8_t VoiceModeOff() const { return m_modeOff; }
+    uint8_t PartMax() const { return m_partMax; }
+    uint8_t BoardMax() const { return m_boardMax; }
+    int AutomaticMidiChannel() const { return m_automaticMidiCh; }
+    int PartDataPos() const { return m_partDataPos; }
+    int PartDataStatus() const { return m_partDataStatus; }
+    int PartWaitTime() const { return m_waitTime; }
+    const QByteArray& InvalidNumbers() const { return m_invalidNum; }
+    const QByteArray& InvalidHeadNumbers() const { return m_invalidHeadNum; }
+    bool SoloMode() const { return m_soloMode; }
+    bool MuteMode() const { return m_muteMode; }
 
 private:
     bool LoadCommonInfo(CIniFileJob& job);

@@ -328,6 +328,56 @@ TEST_F(EditorBlk, WithoutSoloMuteSectionEveryOperationAnswersNo)
     EXPECT_TRUE(blk.PassesSoloMute(0, U(Bytes({0x37, 0x00, 0x00})), 3));
 }
 
+TEST_F(EditorBlk, OptionalSectionsAreReadWhenPresent)
+{
+    const QByteArray sections =
+        "[common_info]\nedit_mode=0\nvoice_mode=1\npart_mode=1\nlib_mode=2,3\ninitial_edit=4,5\n"
+        "store_mode=6\ninit_file=init.bin\n"
+        "[voice_mode]\nmidi_format=3,F07D10\ndata_pos=2\nmode_on=1\nmode_off=0\n"
+        "[voice_name_info]\nterminator=*\ninvalid_num=2\n0=10\n1=11\ninvalid_head_num=1\nhead0=32\n"
+        "[part_mode]\npart_max=16\nboard_max=2\ndata_pos=3\ndata_status=1\nwaitTime=20\nsize=2\n"
+        "0=0,370000,2,0102,5\n1=0,370100,1,7F\n"
+        "[disable_cmd]\nsize=2\n0=7\n1=9\n"
+        "[AssignRule]\nsize=2\n0=RuleA\n1=RuleMissing\n"
+        "[RuleA]\nsize=3\n0=2,1\n2=4,3\n"
+        "[save_info]\ncustom_mode=1\nsave_mode=2\n";
+    QByteArray text = Definition();
+    text.replace("[common_info]\nedit_mode=1\n", sections);
+    ASSERT_TRUE(Load(text));
+    EXPECT_EQ(m_blk.EditMode(), 0);
+    EXPECT_EQ(m_blk.ParamNames(0), nullptr) << "no name lists without edit mode";
+    EXPECT_EQ(m_blk.LibMode()[1], 3);
+    EXPECT_EQ(m_blk.InitialEdit()[0], 4);
+    EXPECT_EQ(m_blk.StoreMode(), 6);
+    EXPECT_EQ(m_blk.InitFile(), "init.bin");
+    EXPECT_EQ(m_blk.VoiceModeTemplate(), Bytes({0xF0, 0x7D, 0x10}));
+    EXPECT_EQ(m_blk.VoiceModeDataPos(), 2);
+    EXPECT_EQ(m_blk.NameTerminator(), '*');
+    EXPECT_EQ(m_blk.InvalidNumbers(), Bytes({10, 11}));
+    EXPECT_EQ(m_blk.InvalidHeadNumbers(), Bytes({32}));
+    ASSERT_EQ(m_blk.PartAssigns().size(), 2u);
+    EXPECT_EQ(m_blk.PartAssigns()[0].data, Bytes({0x01, 0x02}));
+    EXPECT_EQ(m_blk.PartAssigns()[0].value, 5);
+    EXPECT_EQ(m_blk.PartAssigns()[1].value, -1) << "a row without a value";
+    EXPECT_EQ(m_blk.PartMax(), 16);
+    EXPECT_EQ(m_blk.DisabledCommands(), (std::vector<uint32_t>{7, 9}));
+    const ASSIGN_RULE_DATA* rule = m_blk.AssignRule(0);
+    ASSERT_NE(rule, nullptr);
+    ASSERT_EQ(rule->items.size(), 3u);
+    EXPECT_EQ(rule->items[1].offset, 2) << "a missing row repeats the pair before it";
+    EXPECT_EQ(rule->items[2].kind, 3);
+    ASSERT_NE(m_blk.AssignRule(1), nullptr);
+    EXPECT_TRUE(m_blk.AssignRule(1)->items.empty()) << "a rule without its section stays empty";
+    EXPECT_EQ(m_blk.AssignRule(2), nullptr);
+    EXPECT_TRUE(m_blk.CustomMode());
+    EXPECT_EQ(m_blk.SaveMode(), 2);
+
+    text.replace("waitTime=20\n", "");
+    CEditorBlk blk;
+    blk.Attach(&m_owner, &m_owner.formats);
+    EXPECT_FALSE(blk.LoadEditorBlock(Write(text))) << "part mode needs every key";
+}
+
 TEST_F(EditorBlk, DumpsMustHoldTheWholeBlock)
 {
     const QByteArray dump = Bytes({0x01, 0x02, 0x03, 0x04});
