@@ -130,12 +130,10 @@ int CSpecialPrmInfo::RunSpecialFunctions(int type, const uint8_t* address, int l
         for (size_t k = 0; k < group.switches.size(); ++k) {
             const PRM_ADDRESS& sw = group.switches[k];
             const PRM_ADDRESS& partner = group.partners[k];
-            bool partnerWritten = false;
-            if (sw.type == type && SameAddress(sw.address, address, length))
-                partnerWritten = false;
-            else if (partner.type == type && SameAddress(partner.address, address, length))
-                partnerWritten = true;
-            else
+            const bool switchWritten = sw.type == type && SameAddress(sw.address, address, length);
+            const bool partnerWritten = !switchWritten && partner.type == type
+                && SameAddress(partner.address, address, length);
+            if (!switchWritten && !partnerWritten)
                 continue;
             if (group.funcType != kExclusiveGroup)
                 return 0;

@@ -1,10 +1,11 @@
 #pragma once
 // Definition files written by a test into its own temporary folder.
+#include "console/tests/definitionfile.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
@@ -36,15 +37,11 @@ inline constexpr int kShortAddressType = 1;
 
 class DefinitionFolder {
 public:
-    // `text` with LF line ends, written with CRLF as the shipped files are.
-    QString Write(const QString& name, QByteArray text) const
+    // `text` with LF line ends, written with CRLF as the shipped files are; folders are made.
+    QString Write(const QString& name, const QByteArray& text) const
     {
-        const QString path = m_dir.filePath(name);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-        file.write(text.replace("\n", "\r\n"));
-        return path;
+        QDir().mkpath(QFileInfo(m_dir.filePath(name)).absolutePath());
+        return WriteDefinition(m_dir, name, text);
     }
     QString Path() const { return m_dir.path(); }
     QString FilePath(const QString& name) const { return m_dir.filePath(name); }
