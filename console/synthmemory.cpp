@@ -4,8 +4,6 @@
 #include "host/hostinterfaces.h"
 #include "utilities/dialogs.h"
 
-#include <QMutexLocker>
-
 #include <vector>
 
 namespace {
@@ -14,10 +12,6 @@ constexpr int kParamType = 0;
 constexpr int kPseudoPart = 1;
 constexpr int kPseudoSwitch = 2;
 constexpr uint8_t kPartElement = 0x37;
-constexpr uint8_t kBankMsb = 0x00;
-constexpr uint8_t kBankLsb = 0x01;
-constexpr uint8_t kVoiceNumber = 0x02;
-constexpr int kPartCount = 16;
 // Drum keys whose key-off switch is set show no names for their first eight parameters.
 constexpr uint8_t kDrumKeyElement = 0x4A;
 constexpr uint8_t kDrumKeyAssignElement = 0x47;

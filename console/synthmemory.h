@@ -9,14 +9,16 @@
 #include "rack_xdk21_console_export.h"
 
 #include <QByteArray>
-#include <QMutex>
+#include <QRecursiveMutex>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
 
+class CLibraryFile;
 class IMemAPI;
 class IHXPropertySet;
+class QObject;
 
 class RACK_XDK21_CONSOLE_EXPORT CSynthMemory {
 public:
@@ -88,9 +90,32 @@ public:
     void SaveVoiceParameterData();
     void ResetVoiceParameterData();
 
+    // --- bulk transfers through the maps' engines; a map without one answers false
+    bool RequestPresetVoiceBulk(QObject* receiver);
+    bool RequestMultiBulk(QObject* receiver);
+    bool RequestCurrentVoiceBulk(QObject* receiver);
+    bool RequestUserVoiceBulk(int i, QObject* receiver);
+    bool SendMultiBulk(QObject* receiver);
+    bool SendUserVoiceBulk(int i, QObject* receiver);
+    bool SendCategoryBulk(QObject* receiver, int i);
+    bool SendCurrentVoiceBulk(QObject* receiver);
+    bool SendBlockBulk(int a, int b, QObject* receiver);
+    bool SendLibraryVoiceBulk(CLibraryFile* library, int a, int b, QObject* receiver);
+    bool SendMultipleHeader();
+    bool SendMultipleFooter(QObject* receiver);
+    // Called from the bulk send timer; takes the facade's own lock.
+    bool SendNextBulkMessage();
+    void StopBulk();
+    int GetSendProgress() const;
+    // Names of the voice map's bulk output entries; a request has the name of its entry.
+    bool GetBulkReqName(int i, QString* text);
+    bool GetBulkOutName(int i, QString* text);
+
     // --- input
     void DispatchSysExIn(const uint8_t* bytes, int length, bool addStartByte);
     void DispatchRemoteIn(const uint8_t* bytes, int length, int ignored, int extra);
+    // `slot` as SLOT() gives it.
+    bool ConnectOpenGuiWindow(QObject* receiver, const char* slot);
 
     // --- host
     bool SetHostPropertySet(IHXPropertySet* properties, bool on);
@@ -106,6 +131,10 @@ private:
     bool PartBank(int part, int* msb, int* lsb);
     const VCEMEM_INFO* VoiceCategory(int category) const;
     bool HeaderItems(int category, int n, QString* items, int count);
+    // The map's engine with the receiver connected to its receive signals.
+    IPrmBulkEngine* ConnectRequest(CPrmCtrl* map, QObject* receiver);
+    // The same for sending; the map becomes the sending map.
+    IPrmBulkEngine* ConnectSend(CPrmCtrl* map, QObject* receiver);
 
     int m_reserved = -1;
     std::unique_ptr<CPrmCtrl> m_multiMap;
@@ -114,8 +143,9 @@ private:
     std::unique_ptr<CVoiceBanks> m_banks;
     bool m_compareMode = false;
     IMemAPI* m_owner;
-    // Keeps a bulk send step and a stop apart.
-    QMutex m_bulkMutex;
+    // Keeps a bulk send step and a stop apart; recursive, since a step signals its
+    // progress while it holds it.
+    QRecursiveMutex m_bulkMutex;
     bool m_hostPropertyOn = false;
     uint8_t m_savedHostProperty[kHostPropertySize] = {};
 };
