@@ -9,6 +9,7 @@
 #include <QMutexLocker>
 
 #include <atomic>
+#include <memory>
 #include <condition_variable>
 #include <mutex>
 #include <set>
@@ -83,8 +84,8 @@ TEST(ChangeQueueTask, WritersOnSeveralThreadsReachTheOwnersTask)
     constexpr int kWriters = 4;
     constexpr int kPerWriter = 2000;
     auto* task = new DrainingTask;
-    QueueOwner owner(task);
-    CPrmCtrl map(&owner);
+    auto owner = std::make_unique<QueueOwner>(task);
+    CPrmCtrl map(owner.get());
     task->map = &map;
 
     std::vector<std::thread> writers;
@@ -100,9 +101,13 @@ TEST(ChangeQueueTask, WritersOnSeveralThreadsReachTheOwnersTask)
         t.join();
     const size_t expected = kWriters * kPerWriter + 16;
     ASSERT_TRUE(task->WaitFor(expected)) << "the task saw " << task->seen.size();
-    std::lock_guard<std::mutex> lock(task->mutex);
-    EXPECT_EQ(task->seen.size(), expected);
-    EXPECT_TRUE(task->seen.count({0x43, 0xCF, 0x07})) << "writer 3, key 1999";
+    {
+        std::lock_guard<std::mutex> lock(task->mutex);
+        EXPECT_EQ(task->seen.size(), expected);
+        EXPECT_TRUE(task->seen.count({0x43, 0xCF, 0x07})) << "writer 3, key 1999";
+    }
+    // As the memory API does: the task ends before the map it drains goes.
+    owner.reset();
 }
 
 }  // namespace
