@@ -35,6 +35,7 @@ public:
     // Per-part switch bytes: bit b in 37 p (1F + b / 8).
     static constexpr uint8_t kPartElement = 0x37;
     static constexpr uint8_t kSwitchFirst = 0x1F;
+    static constexpr int kSwitchBytes = 3;
 
     explicit CPrmCtrl(IMemAPI* owner = nullptr);
     virtual ~CPrmCtrl();

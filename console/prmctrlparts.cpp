@@ -168,6 +168,8 @@ bool CPrmCtrl::SetPartAssign(int part, bool on)
 
 bool CPrmCtrl::GetSwitchBit(int part, int bit)
 {
+    if (bit < 0 || bit >= kSwitchBytes * 8)
+        return false;
     const uint8_t address[3] = {kPartElement, uint8_t(part), uint8_t(kSwitchFirst + bit / 8)};
     PRM_INFO info;
     uint8_t* data = nullptr;
@@ -182,6 +184,9 @@ bool CPrmCtrl::GetSwitchBit(int part, int bit)
 
 bool CPrmCtrl::SetSwitchBit(int part, int bit, bool on)
 {
+    // Beyond the three switch bytes lie other parameters of the part.
+    if (bit < 0 || bit >= kSwitchBytes * 8)
+        return false;
     const uint8_t address[3] = {kPartElement, uint8_t(part), uint8_t(kSwitchFirst + bit / 8)};
     uint8_t* data = nullptr;
     int size = 0;

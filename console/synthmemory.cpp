@@ -35,13 +35,12 @@ void ShowFailure(const char* text)
 
 }  // namespace
 
-void CopySameBlocks(CPrmCtrl& from, CPrmCtrl& to)
+void CopyCategoryBlocks(CPrmCtrl& from, CPrmCtrl& to, const VCEMEM_INFO& category)
 {
-    CEditorBlk& source = from.EditorBlk();
-    CEditorBlk& target = to.EditorBlk();
-    for (int i = 0; i < source.BlockCount(); ++i) {
-        const BLK* blk = source.Block(i);
-        BLK* same = blk ? target.FindSameBlock(*blk) : nullptr;
+    for (const VCEMEM_ADRS& row : category.blocks) {
+        const auto* address = reinterpret_cast<const uint8_t*>(row.address.constData());
+        const BLK* blk = from.EditorBlk().FindBaseBlock(row.type, address);
+        BLK* same = blk ? to.EditorBlk().FindSameBlock(*blk) : nullptr;
         if (same && same->current.size() == blk->current.size())
             same->current = blk->current;
     }

@@ -150,7 +150,7 @@ private:
     uint8_t m_savedHostProperty[kHostPropertySize] = {};
 };
 
-// The same-named voice blocks of two maps, copied from one to the other, so that the
-// multi map (where everything edits) and the voice map (which holds the stored voices)
-// agree around voice loads and stores.
-RACK_XDK21_CONSOLE_EXPORT void CopySameBlocks(CPrmCtrl& from, CPrmCtrl& to);
+// The current images of a voice category's blocks, copied from one map to the same-named
+// blocks of the other, so that the multi map (where everything edits) and the voice map
+// (which holds the stored voices) agree around voice loads and stores.
+RACK_XDK21_CONSOLE_EXPORT void CopyCategoryBlocks(CPrmCtrl& from, CPrmCtrl& to, const VCEMEM_INFO& category);

@@ -139,7 +139,7 @@ bool CSynthMemory::LoadVoice(int category, int n)
     if (!m_voiceMap || !m_voiceMap->LoadVoice(category, n))
         return false;
     if (m_multiMap)
-        CopySameBlocks(*m_voiceMap, *m_multiMap);
+        CopyCategoryBlocks(*m_voiceMap, *m_multiMap, *VoiceCategory(category));
     if (IPrmBulkEngine* bulk = m_voiceMap->BulkEngine())
         bulk->SetCurrentVoice(category, n);
     return true;
@@ -147,10 +147,11 @@ bool CSynthMemory::LoadVoice(int category, int n)
 
 bool CSynthMemory::StoreVoice(int category, int n)
 {
-    if (!m_voiceMap)
+    const VCEMEM_INFO* info = VoiceCategory(category);
+    if (!info)
         return false;
     if (m_multiMap)
-        CopySameBlocks(*m_multiMap, *m_voiceMap);
+        CopyCategoryBlocks(*m_multiMap, *m_voiceMap, *info);
     return m_voiceMap->StoreVoice(category, n);
 }
 

@@ -187,6 +187,11 @@ TEST_F(ShippedMultiMap, SwitchBitsLiveInTheReceiveSwitchBytes)
     EXPECT_TRUE(multi.SetSwitchBit(3, 1, false));
     EXPECT_EQ(Byte(0x37, 3, 0x1F), 0x7D);
     EXPECT_FALSE(multi.SetSwitchBit(40, 1, true)) << "no such part";
+    const int decay = Byte(0x37, 3, 0x22);
+    EXPECT_FALSE(multi.SetSwitchBit(3, 24, true)) << "37 03 22 is no switch byte";
+    EXPECT_FALSE(multi.GetSwitchBit(3, 24));
+    EXPECT_EQ(Byte(0x37, 3, 0x22), decay);
+    EXPECT_FALSE(multi.SetSwitchBit(3, -1, true));
 }
 
 TEST_F(ShippedMultiMap, AssigningUsesTheFirstFreeSlotOnce)

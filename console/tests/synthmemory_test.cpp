@@ -288,8 +288,10 @@ TEST_F(Facade, LoadedVoicesReachTheMultiMapAndStoredEditsTheVoiceMap)
     ASSERT_TRUE(memory.SetValue(0x40, 0, 0x01, 12));
     ASSERT_TRUE(memory.StoreVoice(0, 9));
     ASSERT_TRUE(memory.SetValue(0x40, 0, 0x01, 2));
+    ASSERT_TRUE(memory.SetValue(0x46, 0, 0x01, 5)) << "a drum block";
     ASSERT_TRUE(memory.LoadVoice(0, 9));
     EXPECT_EQ(memory.GetValue(0x40, 0, 0x01), 12);
+    EXPECT_EQ(memory.GetValue(0x46, 0, 0x01), 5) << "a normal voice leaves the drum edits alone";
 }
 
 TEST_F(Facade, CategoriesAndBanks)
