@@ -1,5 +1,7 @@
 #include "host/hostporttable.h"
 
+#include "platform/uuidguid.h"
+
 #include <QUuid>
 
 namespace {
@@ -23,14 +25,7 @@ bool sameGuids(const QList<HostPort>& a, const QList<HostPort>& b)
 GUID HostPortTable::portGuid(bool output, const QString& name, int occurrence)
 {
     const QString key = QStringLiteral("%1:%2#%3").arg(output ? "out" : "in", name).arg(occurrence);
-    const QUuid u = QUuid::createUuidV5(PortNamespace, key);
-    GUID id;
-    id.Data1 = u.data1;
-    id.Data2 = u.data2;
-    id.Data3 = u.data3;
-    for (int i = 0; i < 8; ++i)
-        id.Data4[i] = u.data4[i];
-    return id;
+    return guidFromUuid(QUuid::createUuidV5(PortNamespace, key));
 }
 
 QList<HostPort> HostPortTable::build(bool output, const QStringList& names)

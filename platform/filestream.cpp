@@ -1,7 +1,6 @@
 #include "platform/filestream.h"
 
 #include "platform/comalloc.h"
-#include "platform/streamcopy.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -65,29 +64,6 @@ HRESULT FileStream::Open(const std::string& path, FileStreamMode mode, IStream**
 FileStream::FileStream(std::unique_ptr<File> file) : file_(std::move(file)) {}
 
 FileStream::~FileStream() = default;
-
-HRESULT FileStream::QueryInterface(REFIID iid, void** object)
-{
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_ISequentialStream || iid == IID_IStream) {
-        *object = static_cast<IStream*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG FileStream::AddRef() { return ++references_; }
-
-ULONG FileStream::Release()
-{
-    const ULONG left = --references_;
-    if (left == 0)
-        delete this;
-    return left;
-}
 
 HRESULT FileStream::Read(void* data, ULONG size, ULONG* done)
 {
@@ -160,22 +136,11 @@ HRESULT FileStream::SetSize(ULARGE_INTEGER size)
     return S_OK;
 }
 
-HRESULT FileStream::CopyTo(IStream* target, ULARGE_INTEGER size, ULARGE_INTEGER* read, ULARGE_INTEGER* written)
-{
-    return CopyStream(this, target, size, read, written);
-}
-
 HRESULT FileStream::Commit(DWORD)
 {
     std::lock_guard<std::mutex> guard(file_->lock);
     return file_->file.flush() ? S_OK : STG_E_MEDIUMFULL;
 }
-
-HRESULT FileStream::Revert() { return S_OK; }
-
-HRESULT FileStream::LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) { return STG_E_INVALIDFUNCTION; }
-
-HRESULT FileStream::UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) { return STG_E_INVALIDFUNCTION; }
 
 HRESULT FileStream::Stat(STATSTG* stat, DWORD flags)
 {

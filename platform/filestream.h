@@ -2,9 +2,8 @@
 // A stream over a file on disk.
 #include "terla_platform_export.h"
 
-#include "platform/stream.h"
+#include "platform/streamobject.h"
 
-#include <atomic>
 #include <memory>
 #include <string>
 
@@ -14,28 +13,20 @@ enum class FileStreamMode {
     Create,    // a file created or emptied, read and written
 };
 
-class TERLA_PLATFORM_EXPORT FileStream final : public IStream {
+class TERLA_PLATFORM_EXPORT FileStream final : public StreamObject {
 public:
     // Opens the file (path in UTF-8) at position 0. STG_E_FILENOTFOUND when a file that
     // must exist does not, STG_E_ACCESSDENIED when it cannot be opened so, E_INVALIDARG
     // for a null stream.
     static HRESULT Open(const std::string& path, FileStreamMode mode, IStream** stream);
 
-    HRESULT QueryInterface(REFIID iid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
-
     HRESULT Read(void* data, ULONG size, ULONG* done) override;
     HRESULT Write(const void* data, ULONG size, ULONG* done) override;
 
     HRESULT Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* newPosition) override;
     HRESULT SetSize(ULARGE_INTEGER size) override;
-    HRESULT CopyTo(IStream* target, ULARGE_INTEGER size, ULARGE_INTEGER* read, ULARGE_INTEGER* written) override;
     // Hands what was written to the system.
     HRESULT Commit(DWORD flags) override;
-    HRESULT Revert() override;
-    HRESULT LockRegion(ULARGE_INTEGER offset, ULARGE_INTEGER size, DWORD lockType) override;
-    HRESULT UnlockRegion(ULARGE_INTEGER offset, ULARGE_INTEGER size, DWORD lockType) override;
     // The name reported is the file's name without its folder.
     HRESULT Stat(STATSTG* stat, DWORD flags) override;
     // Not offered by file streams: E_NOTIMPL.
@@ -44,8 +35,7 @@ public:
 private:
     struct File;
     explicit FileStream(std::unique_ptr<File> file);
-    ~FileStream();
+    ~FileStream() override;
 
     std::unique_ptr<File> file_;
-    std::atomic<ULONG> references_{1};
 };

@@ -1,6 +1,5 @@
 #include "platform/memorystream.h"
 
-#include "platform/streamcopy.h"
 
 #include <algorithm>
 #include <cstring>
@@ -39,29 +38,6 @@ void MemoryStream::SetMaximumSize(uint64_t size)
 {
     std::lock_guard<std::mutex> guard(buffer_->lock);
     buffer_->maximumSize = size;
-}
-
-HRESULT MemoryStream::QueryInterface(REFIID iid, void** object)
-{
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_ISequentialStream || iid == IID_IStream) {
-        *object = static_cast<IStream*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG MemoryStream::AddRef() { return ++references_; }
-
-ULONG MemoryStream::Release()
-{
-    const ULONG left = --references_;
-    if (left == 0)
-        delete this;
-    return left;
 }
 
 HRESULT MemoryStream::Read(void* data, ULONG size, ULONG* done)
@@ -143,18 +119,7 @@ HRESULT MemoryStream::SetSize(ULARGE_INTEGER size)
     return S_OK;
 }
 
-HRESULT MemoryStream::CopyTo(IStream* target, ULARGE_INTEGER size, ULARGE_INTEGER* read, ULARGE_INTEGER* written)
-{
-    return CopyStream(this, target, size, read, written);
-}
-
 HRESULT MemoryStream::Commit(DWORD) { return S_OK; }
-
-HRESULT MemoryStream::Revert() { return S_OK; }
-
-HRESULT MemoryStream::LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) { return STG_E_INVALIDFUNCTION; }
-
-HRESULT MemoryStream::UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) { return STG_E_INVALIDFUNCTION; }
 
 HRESULT MemoryStream::Stat(STATSTG* stat, DWORD flags)
 {

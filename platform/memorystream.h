@@ -2,14 +2,13 @@
 // A stream over bytes in memory that grows as it is written.
 #include "terla_platform_export.h"
 
-#include "platform/stream.h"
+#include "platform/streamobject.h"
 
-#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <vector>
 
-class TERLA_PLATFORM_EXPORT MemoryStream final : public IStream {
+class TERLA_PLATFORM_EXPORT MemoryStream final : public StreamObject {
 public:
     // A new stream holding a copy of the bytes, positioned at 0, with one reference.
     static MemoryStream* Create(const void* data = nullptr, size_t size = 0);
@@ -20,20 +19,12 @@ public:
     // only the bytes below it and answers S_FALSE. Shared with clones.
     void SetMaximumSize(uint64_t size);
 
-    HRESULT QueryInterface(REFIID iid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
-
     HRESULT Read(void* data, ULONG size, ULONG* done) override;
     HRESULT Write(const void* data, ULONG size, ULONG* done) override;
 
     HRESULT Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* newPosition) override;
     HRESULT SetSize(ULARGE_INTEGER size) override;
-    HRESULT CopyTo(IStream* target, ULARGE_INTEGER size, ULARGE_INTEGER* read, ULARGE_INTEGER* written) override;
     HRESULT Commit(DWORD flags) override;
-    HRESULT Revert() override;
-    HRESULT LockRegion(ULARGE_INTEGER offset, ULARGE_INTEGER size, DWORD lockType) override;
-    HRESULT UnlockRegion(ULARGE_INTEGER offset, ULARGE_INTEGER size, DWORD lockType) override;
     HRESULT Stat(STATSTG* stat, DWORD flags) override;
     // A second stream over the same bytes with its own position, starting at this one's.
     HRESULT Clone(IStream** copy) override;
@@ -41,9 +32,8 @@ public:
 private:
     struct Buffer;
     MemoryStream(std::shared_ptr<Buffer> buffer, uint64_t position);
-    ~MemoryStream();
+    ~MemoryStream() override;
 
     std::shared_ptr<Buffer> buffer_;
     uint64_t position_;
-    std::atomic<ULONG> references_{1};
 };

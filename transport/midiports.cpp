@@ -3,7 +3,7 @@
 #include "transport/midiportaccessor.h"
 #include "platform/portrecord.h"
 #include "transport/portlabel.h"
-#include "transport/uuidguid.h"
+#include "platform/uuidguid.h"
 
 #include "platform/comalloc.h"
 #include "utilities/olestring.h"

@@ -1,7 +1,7 @@
 #include "transport/uniportaccessor.h"
 
 #include "transport/portlabel.h"
-#include "transport/uuidguid.h"
+#include "platform/uuidguid.h"
 
 #include "platform/clsid.h"
 #include "utilities/settings.h"

@@ -1,6 +1,6 @@
 #include "platform/portrecord.h"
 #include "transport/tests/testtransport.h"
-#include "transport/uuidguid.h"
+#include "platform/uuidguid.h"
 
 #include "platform/comalloc.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// QUuid and the Windows GUID layout hold the same parts.
+// QUuid and the Windows GUID layout hold the same parts; Qt is the caller's.
 #include "platform/guid.h"
 
 #include <QUuid>
