@@ -46,7 +46,8 @@ void CopyCategoryBlocks(CPrmCtrl& from, CPrmCtrl& to, const VCEMEM_INFO& categor
     }
 }
 
-CSynthMemory::CSynthMemory(IMemAPI* owner) : m_banks(std::make_unique<CVoiceBanks>()), m_owner(owner)
+CSynthMemory::CSynthMemory(IMemAPI* owner, MapSetup setup)
+    : m_banks(std::make_unique<CVoiceBanks>()), m_owner(owner), m_setup(std::move(setup))
 {
     CreateMemoryMaps();
 }
@@ -69,6 +70,8 @@ void CSynthMemory::CreateMemoryMaps()
 bool CSynthMemory::LoadMultiMap()
 {
     auto map = std::make_unique<CPrmCtrl>(m_owner);
+    if (m_setup)
+        m_setup(*map);
     if (!map->OpenDefinition(CPrmCtrl::kMultiMode)) {
         ShowFailure(kMultiFailed);
         return false;
@@ -80,6 +83,8 @@ bool CSynthMemory::LoadMultiMap()
 bool CSynthMemory::LoadVoiceMap()
 {
     auto map = std::make_unique<CPrmCtrl>(m_owner);
+    if (m_setup)
+        m_setup(*map);
     if (!map->OpenDefinition(CPrmCtrl::kVoiceMode)) {
         ShowFailure(kVoiceFailed);
         return false;

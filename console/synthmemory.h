@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class CLibraryFile;
@@ -27,8 +28,12 @@ public:
     static constexpr uint8_t kVoiceClipMark = 'u';
     static constexpr int kVoiceClipHeader = 4;
 
+    // Called on each map the facade creates, before its definition is loaded: where the
+    // bulk engine and the surface manager are plugged in.
+    using MapSetup = std::function<void(CPrmCtrl&)>;
+
     // Creates the bank list, then both maps.
-    explicit CSynthMemory(IMemAPI* owner);
+    explicit CSynthMemory(IMemAPI* owner, MapSetup setup = {});
     virtual ~CSynthMemory();
 
     CSynthMemory(const CSynthMemory&) = delete;
@@ -143,6 +148,7 @@ private:
     std::unique_ptr<CVoiceBanks> m_banks;
     bool m_compareMode = false;
     IMemAPI* m_owner;
+    MapSetup m_setup;
     // Keeps a bulk send step and a stop apart; recursive, since a step signals its
     // progress while it holds it.
     QRecursiveMutex m_bulkMutex;

@@ -1,5 +1,6 @@
 // How the device memory routes bulk work and system-exclusive input to the maps' engines.
 #include "console/synthmemory.h"
+#include "utilities/dialogscript.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,11 @@ class RecordingEngine : public IPrmBulkEngine {
 public:
     RecordingEngine(const char* map, QStringList* log) : m_map(map), m_log(log) {}
 
-    bool LoadBulkDefinitions(CPrmCtrl&, const QString&) override { return true; }
+    bool LoadBulkDefinitions(CPrmCtrl& map, const QString& path) override
+    {
+        Log(QString("load %1 %2").arg(map.IsMultiMap() ? "multi" : "voice").arg(path.section('/', -1)));
+        return loads;
+    }
     QObject* Signals() override { return nullptr; }
     CURRENT_VOICE CurrentVoice() const override { return current; }
     void SetCurrentVoice(int category, int voice) override { Log(QString("current %1 %2").arg(category).arg(voice)); }
@@ -43,6 +48,7 @@ public:
     int GetSendProgress() const override { return progress; }
 
     CURRENT_VOICE current;
+    bool loads = true;
     int currentTemplate = -1;
     bool more = false;
     int progress = 0;
@@ -156,6 +162,73 @@ TEST_F(FacadeBulk, ALoadedVoiceBecomesTheVoiceEnginesCurrentVoice)
     EXPECT_EQ(Log(), QStringList{"voice current 1 7"});
     EXPECT_FALSE(memory.LoadVoice(1, 128));
     EXPECT_TRUE(Log().isEmpty());
+}
+
+// Records what the map tells the surface.
+class RecordingSurface : public IPrmSurface {
+public:
+    explicit RecordingSurface(QStringList* log) : m_log(log) {}
+    bool SetupRemote(CPrmCtrl&, int model, const QString& folder) override
+    {
+        *m_log << QString("setup %1 %2").arg(model).arg(folder.section('/', -1));
+        return true;
+    }
+    void SetBankList(const CVoiceBanks* banks) override { *m_log << QString("banks %1").arg(banks->Count()); }
+    void ParamChanged(const REMOTE_CHANGE& change) override
+    {
+        *m_log << QString("changed %1").arg(QByteArray(reinterpret_cast<const char*>(change.address), 3).toHex().constData());
+    }
+    void UpdateMuteLed(int part, bool muted) override { *m_log << QString("mute led %1 %2").arg(part).arg(muted); }
+    void UpdateSoloLed(int part, bool soloed) override { *m_log << QString("solo led %1 %2").arg(part).arg(soloed); }
+    void RefreshSurface(int flags) override { *m_log << QString("refresh %1").arg(flags); }
+    void OnRemoteMidiIn(uint8_t a, uint8_t b, uint8_t c, int count, int extra) override
+    {
+        *m_log << QString("in %1 %2 %3 %4 %5").arg(a).arg(b).arg(c).arg(count).arg(extra);
+    }
+    QObject* Signals() override { return nullptr; }
+
+private:
+    QStringList* m_log;
+};
+
+TEST(FacadeSetup, EnginesAndTheSurfaceArePluggedInBeforeEachMapLoads)
+{
+    QStringList log;
+    CSynthMemory memory(nullptr, [&log](CPrmCtrl& map) {
+        map.SetBulkEngine(std::make_unique<RecordingEngine>("engine", &log));
+        map.SetSurface(std::make_unique<RecordingSurface>(&log));
+    });
+    ASSERT_NE(memory.VoiceMap(), nullptr);
+    ASSERT_GE(log.size(), 4);
+    EXPECT_EQ(log.at(0), "engine load multi LQTERLA-RACK.tpm");
+    EXPECT_EQ(log.at(1), "setup 1 TERLA-RACK") << "the multi map only";
+    EXPECT_EQ(log.at(2), "engine load voice TERLA-RACK.tpm");
+    EXPECT_TRUE(log.at(3).startsWith("banks ")) << log.at(3).toStdString();
+    log.clear();
+
+    ASSERT_TRUE(memory.SetValue(0x37, 2, 0x0D, 90));
+    ASSERT_TRUE(memory.SetValue(1, 2, 0, 1));
+    EXPECT_EQ(log, (QStringList{"changed 37020d", "mute led 2 1"}));
+    log.clear();
+    const uint8_t in[] = {0xB0, 0x10};
+    memory.DispatchRemoteIn(in, 2, 0, 7);
+    EXPECT_EQ(log, QStringList{"in 176 16 0 1 7"});
+}
+
+TEST(FacadeSetup, AnEngineThatCannotLoadFailsItsMap)
+{
+    QStringList log;
+    NS_Utilities::DialogScript script;
+    int maps = 0;
+    CSynthMemory memory(nullptr, [&log, &maps](CPrmCtrl& map) {
+        auto engine = std::make_unique<RecordingEngine>("engine", &log);
+        engine->loads = maps++ == 0;  // the multi map comes first
+        map.SetBulkEngine(std::move(engine));
+    });
+    EXPECT_NE(memory.MultiMap(), nullptr);
+    EXPECT_EQ(memory.VoiceMap(), nullptr);
+    ASSERT_EQ(script.requestCount(), 1u);
+    EXPECT_TRUE(script.requests().at(0).text.startsWith("Failed creating voice memory map!"));
 }
 
 }  // namespace
