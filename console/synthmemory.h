@@ -4,6 +4,7 @@
 // instance, parameter); values are ints, written and read through the multi map with
 // message type 0. Elements 1 (part mute, solo, assign) and 2 (per-part switch bits) are
 // pseudo parameters. Called under the memory API's lock.
+#include "console/librarydocument.h"
 #include "console/prmctrl.h"
 #include "console/voicebanks.h"
 #include "rack_xdk21_console_export.h"
@@ -19,6 +20,8 @@
 class CLibraryFile;
 class IMemAPI;
 class IHXPropertySet;
+class IStream;
+class QDataStream;
 class QObject;
 
 class RACK_XDK21_CONSOLE_EXPORT CSynthMemory {
@@ -91,6 +94,17 @@ public:
     bool CopyVoices(int category, int first, int last, QByteArray* bytes);
     bool PasteVoices(int category, int n, const QByteArray& bytes);
 
+    // --- documents and the saved state, through library files of the maps; without a
+    // factory they answer false
+    void SetDocumentFactory(LibraryDocumentFactory factory);
+    bool FileOpen(const QString& path);
+    bool FileSave(const QString& path);
+    bool SaveViaStream(QDataStream* stream);
+    bool LoadViaStream(QDataStream* stream);
+    bool LoadViaComStream(IStream* stream);
+    // A library on the voice map with its image loaded; null when that fails.
+    std::unique_ptr<ILibraryDocument> OpenLibraryFile(const QString& path);
+
     // --- the voice-parameter buffer of the multi map
     void SaveVoiceParameterData();
     void ResetVoiceParameterData();
@@ -136,6 +150,9 @@ private:
     bool PartBank(int part, int* msb, int* lsb);
     const VCEMEM_INFO* VoiceCategory(int category) const;
     bool HeaderItems(int category, int n, QString* items, int count);
+    std::unique_ptr<ILibraryDocument> MakeDocument(CPrmCtrl* map, const QString& path) const;
+    void RefreshSurface();
+    void AfterLoad(bool clearMuteSolo);
     // The map's engine with the receiver connected to its receive signals.
     IPrmBulkEngine* ConnectRequest(CPrmCtrl* map, QObject* receiver);
     // The same for sending; the map becomes the sending map.
@@ -149,6 +166,7 @@ private:
     bool m_compareMode = false;
     IMemAPI* m_owner;
     MapSetup m_setup;
+    LibraryDocumentFactory m_documents;
     // Keeps a bulk send step and a stop apart; recursive, since a step signals its
     // progress while it holds it.
     QRecursiveMutex m_bulkMutex;
