@@ -217,15 +217,11 @@ private:
     void ResetState();
     bool LoadDefinitionChain();
     bool LoadStyles();
-    bool AddressOf(int type, const uint8_t* address, PRM_INFO* info);
-    // The value of a part's four assign slots; false when a slot is not a parameter.
+    // The values of the four assign slots; false when a slot is not a parameter.
     bool ReadAssignSlots(uint8_t values[kAssignSlots]);
-    bool WriteAssignSlot(int slot, uint8_t value);
     // Writes with links, sending and the surface notice; false only when the write applied
     // a link and the link's initial data then failed.
     bool WriteWithLink(int type, const uint8_t* address, const uint8_t* value, int size, bool* written);
-    void SendPart(int part, bool muted) { m_c->editorBlk.SendPartMute(part, muted); }
-    CPrmCtrl& Multi() { return m_multiMap ? *m_multiMap : *this; }
 
     int m_mode = kMultiMode;
     CPrmCtrl* m_multiMap;

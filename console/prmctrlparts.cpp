@@ -26,7 +26,7 @@ bool CPrmCtrl::SetPartMute(int part, bool mute, bool send)
     CEditorBlk& blk = m_c->editorBlk;
     const bool set = blk.SetMute(part, mute);
     if (set && !blk.AnySolo() && send)
-        SendPart(part, mute);
+        ApplyPartMute(part, mute);
     if (IsMultiMap() && m_remote)
         m_remote->UpdateMuteLed(part, mute);
     return set;
@@ -41,14 +41,14 @@ bool CPrmCtrl::SetPartSolo(int part, bool solo, bool send)
         const int parts = blk.SoloMuteCount();
         if (solo && !anyBefore) {
             for (int i = 0; i < parts; ++i)
-                SendPart(i, !blk.IsSoloed(i));
+                ApplyPartMute(i, !blk.IsSoloed(i));
         } else if (solo) {
-            SendPart(part, false);
+            ApplyPartMute(part, false);
         } else if (!blk.AnySolo()) {
             for (int i = 0; i < parts; ++i)
-                SendPart(i, blk.IsMuted(i));
+                ApplyPartMute(i, blk.IsMuted(i));
         } else {
-            SendPart(part, true);
+            ApplyPartMute(part, true);
         }
     }
     if (IsMultiMap() && m_remote)
@@ -83,7 +83,7 @@ void CPrmCtrl::UpdateEffectiveMute()
     const bool anySolo = blk.AnySolo();
     for (int i = 0; i < blk.SoloMuteCount(); ++i) {
         const bool audible = blk.IsSoloed(i) || (!blk.IsMuted(i) && !anySolo);
-        SendPart(i, !audible);
+        ApplyPartMute(i, !audible);
     }
 }
 
