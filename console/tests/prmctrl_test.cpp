@@ -244,6 +244,9 @@ TEST_F(ShippedMultiMap, ValuesConvertThroughTheParametersStyles)
         EXPECT_TRUE(multi.GetValueText(0, address, &c.value, &text)) << c.text;
         EXPECT_EQ(text, QString(c.text));
     }
+    EXPECT_EQ(multi.GetDispListText(7, 17), "B02") << "list entry 7 is style 107";
+    EXPECT_EQ(multi.GetDispListText(10, 0x61), "EXB2");
+    EXPECT_TRUE(multi.GetDispListText(99, 0).isEmpty());
     const uint8_t nothing[3] = {0x37, 0x05, 0x0F};  // reserved: no display style
     QString text;
     EXPECT_FALSE(multi.GetValueText(0, nothing, &value[0], &text)) << "a reserved byte has no text";
