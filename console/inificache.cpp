@@ -34,3 +34,10 @@ std::shared_ptr<const CIniFileData> OpenCachedFile(const QString& path)
     cache.files.emplace(path, entry);
     return entry;
 }
+
+void ForgetCachedFile(const QString& path)
+{
+    Cache& cache = TheCache();
+    QMutexLocker locker(&cache.lock);
+    cache.files.erase(path);
+}

@@ -226,6 +226,52 @@ TEST_F(IniFileFixture, ThreadsOpeningOneFileShareOneParse)
         EXPECT_EQ(file, seen[0]);
 }
 
+TEST_F(IniFileFixture, ForgottenFileIsParsedAgainWhileHeldParsesStay)
+{
+    const QString path = Write("forget.ini", "[S]\r\nv=1\r\n");
+    const auto first = OpenCachedFile(path);
+    Write("forget.ini", "[S]\r\nv=2\r\n");
+    ForgetCachedFile(path);
+    const auto second = OpenCachedFile(path);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->Find("[S]v")->value, "1");
+    EXPECT_EQ(second->Find("[S]v")->value, "2");
+    EXPECT_EQ(OpenCachedFile(path), second);
+
+    // A file missing at first open is remembered as missing until forgotten.
+    const QString missing = m_dir.filePath("later.ini");
+    EXPECT_EQ(OpenCachedFile(missing), nullptr);
+    Write("later.ini", "[S]\r\nv=3\r\n");
+    EXPECT_EQ(OpenCachedFile(missing), nullptr);
+    ForgetCachedFile(missing);
+    ASSERT_NE(OpenCachedFile(missing), nullptr);
+}
+
+TEST_F(IniFileFixture, ForgettingWhileOtherThreadsOpenKeepsEveryParseWhole)
+{
+    const QString path = Write("busy.ini", "[S]\r\nv=1\r\n");
+    std::vector<int> whole(8, 0);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < whole.size(); ++i) {
+        threads.emplace_back([&whole, i, path] {
+            for (int k = 0; k < 50; ++k) {
+                if (i % 2 == 0) {
+                    ForgetCachedFile(path);
+                    continue;
+                }
+                const auto file = OpenCachedFile(path);
+                const IniEntry* v = file ? file->Find("[S]v") : nullptr;
+                whole[i] += v != nullptr && v->value == "1";
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    for (size_t i = 1; i < whole.size(); i += 2)
+        EXPECT_EQ(whole[i], 50) << "thread " << i;
+}
+
 struct TokenCase {
     const char* name;
     const char* text;

@@ -1,0 +1,175 @@
+// A map's definition file may be edited by hand. Every loader of the map's load chain
+// runs on the input in the chain's order, each stopping the chain when its checks fail,
+// as the parameter map does; what loaded is then used the way the map uses it. Nothing
+// may crash or touch memory it does not own.
+#include "console/asgnstyle.h"
+#include "console/blkadrs.h"
+#include "console/copyblkinfo.h"
+#include "console/copyprminfo.h"
+#include "console/dispstyle.h"
+#include "console/editorblk.h"
+#include "console/editorblkowner.h"
+#include "console/hdr.h"
+#include "console/inificache.h"
+#include "console/midiformat.h"
+#include "console/paramimage.h"
+#include "console/pluginboardblk.h"
+#include "console/specialprminfo.h"
+#include "console/vcemem.h"
+#include "console/vcememowner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+// The map's stand-in: what the loaders ask of the parameter map that owns them.
+class Owner : public IEditorBlkOwner, public IVceMemOwner, public IParamImage {
+public:
+    explicit Owner(CEditorBlk* blocks) : m_blocks(blocks) {}
+
+    const CMidiFormat& MidiFormats() const override { return formats; }
+    MIDI_MSG_VALUES MessageValues() const override { return MIDI_MSG_VALUES{}; }
+    const ASSIGN_RULE_DATA* AssignRule(int index) const override { return m_blocks->AssignRule(index); }
+    void SendToPort(int, const uint8_t*, int) override {}
+    bool IsMultiMap() const override { return true; }
+    void NotifyRemote(const REMOTE_CHANGE&) override {}
+    bool InitialImageFlag() const override { return true; }
+
+    int GetCurrentVoice(int* category, int* position, int* number) override
+    {
+        *category = *position = *number = 0;
+        return -1;
+    }
+    int BoardDataSize() const override { return 0; }
+    bool PackBoardData(QByteArray*) override { return false; }
+    bool UnpackBoardData(const QByteArray&) override { return false; }
+    void DeselectBoard() override {}
+
+    bool GetParamData(int type, const uint8_t* address, uint8_t** data, int* size) override
+    {
+        return m_blocks->GetParamData(type, address, data, size);
+    }
+    void QueueChange(uint8_t, uint8_t, uint8_t) override {}
+
+    CMidiFormat formats;
+
+private:
+    CEditorBlk* m_blocks;
+};
+
+struct Map {
+    CEditorBlk blocks;
+    Owner owner{&blocks};
+    CHdr hdr;
+    CBlkAdrs blkAdrs;
+    CVceMem vceMem;
+    CPlugInBoardBlk boards;
+    CDispStyle dispStyle;
+    CAsgnStyle asgnStyle;
+    CCopyBlkInfo copyBlkInfo;
+    CCopyPrmInfo copyPrmInfo;
+    CSpecialPrmInfo specialPrmInfo;
+};
+
+// The map file in a folder of its own, beside a copy of the shipped plug-in boards.
+class Scratch {
+public:
+    Scratch()
+    {
+        const QString boards = m_dir.filePath(QStringLiteral("PlugIn"));
+        QDir().mkpath(boards);
+        const QDir shipped(QStringLiteral(TERLA_FUZZ_DATA "/TERLA-RACK/PlugIn"));
+        for (const QString& name : shipped.entryList(QDir::Files))
+            QFile::copy(shipped.filePath(name), boards + "/" + name);
+    }
+
+    QString Folder() const { return m_dir.path() + "/"; }
+    QString MapPath() const { return m_dir.filePath(QStringLiteral("map.tpm")); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+bool LoadChain(Map& m, const QString& folder, const QString& path)
+{
+    if (!m.hdr.LoadHeaderTemplates(path) || !m.owner.formats.LoadMidiFormats(path))
+        return false;
+    m.blocks.Attach(&m.owner, &m.owner.formats);
+    if (!m.blocks.LoadEditorBlock(path))
+        return false;
+    m.blkAdrs.SetFormats(&m.owner.formats);
+    if (!m.blkAdrs.LoadBankBlockAddresses(path))
+        return false;
+    m.vceMem.SetContext(&m.blocks, &m.owner.formats, &m.owner);
+    if (!m.vceMem.LoadVoiceMemory(path))
+        return false;
+    if (!m.boards.LoadPlugInBoards(folder, &m.blocks))
+        return false;
+    m.blocks.SetBoards(&m.boards);
+    if (!m.dispStyle.LoadDispStyles(path, &m.boards) || !m.asgnStyle.LoadAssignStyles(path, &m.boards))
+        return false;
+    m.copyBlkInfo.SetFormats(&m.owner.formats);
+    m.copyPrmInfo.SetFormats(&m.owner.formats);
+    m.specialPrmInfo.SetContext(&m.owner.formats, &m.owner);
+    return m.copyBlkInfo.LoadBlockCopyRules(path) && m.copyPrmInfo.LoadPrmCopyRules(path)
+           && m.specialPrmInfo.LoadSpecialParams(path);
+}
+
+// Every parameter of instance 0 of every block shown and decoded through its styles,
+// and written back with its own value, as an edit would.
+void UseParameters(Map& m)
+{
+    for (int b = 0; b < m.blocks.BlockCount(); ++b) {
+        const BLK* blk = m.blocks.Block(b);
+        for (int p = 0; p < int(blk->params.size()); ++p) {
+            uint8_t address[3] = {0, 0, 0};
+            PRM_INFO info;
+            if (!m.blocks.GetParamAddress(b, p, address) || !m.blocks.GetParamInfo(blk->midi, address, &info))
+                continue;
+            uint8_t value[256] = {};
+            const int size = m.blocks.ReadParamBytes(blk->midi, address, value);
+            QString text;
+            m.dispStyle.ValueText(info.dispStyle, value, size, &text, &m.blocks);
+            uint8_t decoded[256] = {};
+            m.asgnStyle.Decode(info.assignStyle, value, decoded, size);
+            int linked = 0;
+            m.blocks.WriteParam(blk->midi, address, value, &linked, true, false, false);
+            m.specialPrmInfo.RunSpecialFunctions(blk->midi, address, m.owner.formats.AddressLength(blk->midi));
+        }
+    }
+}
+
+void UseVoices(Map& m)
+{
+    for (int cat = 0; cat < m.vceMem.CategoryCount(); ++cat) {
+        m.vceMem.LoadVoice(cat, 0, true);
+        m.vceMem.GetVoiceName(cat, 0);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static Scratch scratch;
+    const QString path = scratch.MapPath();
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 0;
+        file.write(reinterpret_cast<const char*>(data), qint64(size));
+    }
+    ForgetCachedFile(path);
+    Map map;
+    if (!LoadChain(map, scratch.Folder(), path))
+        return 0;
+    map.blocks.ApplyAllInitLinks();
+    UseParameters(map);
+    UseVoices(map);
+    return 0;
+}
