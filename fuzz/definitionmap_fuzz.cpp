@@ -144,12 +144,29 @@ void UseParameters(Map& m)
     }
 }
 
+// Each category's first voices through the transfers and names the editor offers, and
+// every parameter of instance 0 looked up in the stored voice.
 void UseVoices(Map& m)
 {
     for (int cat = 0; cat < m.vceMem.CategoryCount(); ++cat) {
         m.vceMem.LoadVoice(cat, 0, true);
-        m.vceMem.GetVoiceName(cat, 0);
+        m.vceMem.StoreVoice(cat, 1);
+        QString name = m.vceMem.GetVoiceName(cat, 0);
+        m.vceMem.MakeUniqueName(cat, &name, 16);
+        m.vceMem.SetVoiceName(cat, 1, name);
+        m.vceMem.MoveVoices(cat, 0, 1, 1);
+        m.vceMem.InitVoice(cat, 0);
+        for (int b = 0; b < m.blocks.BlockCount(); ++b) {
+            for (int p = 0; p < int(m.blocks.Block(b)->params.size()); ++p) {
+                uint8_t address[3] = {0, 0, 0};
+                VCEMEM_PARAM param;
+                if (m.blocks.GetParamAddress(b, p, address) && m.vceMem.FindVoiceParam(cat, 0, address, &param))
+                    m.vceMem.StoreVoiceParam(cat, 0, address, address, 3);
+            }
+        }
     }
+    m.vceMem.ApplyDuplicateBlocks(1);
+    m.vceMem.ApplyDuplicateBlocks(0);
 }
 
 } // namespace
