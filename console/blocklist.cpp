@@ -94,12 +94,15 @@ bool ReadParamHead(BlockReader& r, const std::vector<QByteArray>& f, BLKPRM* prm
         || !FieldInt(f[kOffset], &offset) || !FieldInt(f[kSize], &size) || !FieldInt(f[kAssign], &assign)
         || !FieldInt(f[kDisplay], &display) || !FieldInt(f[kLink], &link))
         return false;
-    if (range < 0 || range >= int(r.blk->ranges.size()) || offset < 0 || size < 1 || size > 255)
+    // The offset is kept in a short.
+    if (range < 0 || range >= int(r.blk->ranges.size()) || offset < 0 || offset > SHRT_MAX || size < 1 || size > 255)
         return false;
     const BLKADRINFO& info = r.blk->ranges[range];
     const int instances = info.InstanceCount();
-    // Every instance's bytes must lie inside the block's images.
-    if (qint64(instances - 1) * info.stride + offset + size > r.blk->MemSize)
+    // Every instance's bytes must lie inside the block's images; instances that share
+    // their bytes (stride 0) still each have their range bytes, bounded as images are.
+    if (qint64(instances - 1) * info.stride + offset + size > r.blk->MemSize
+        || qint64(instances) * size > kMaxMemSize)
         return false;
     if (assign < SHRT_MIN || assign > SHRT_MAX || display < SHRT_MIN || display > SHRT_MAX || link < -1
         || link > SHRT_MAX)

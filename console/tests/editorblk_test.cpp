@@ -470,6 +470,13 @@ TEST_F(EditorBlk, DefinitionsThatDoNotFitFailTheLoad)
         {"link item larger than its target", "0=1,10,20,18,0,23,Rate\n", "0=2,10,20,18,0,23,Rate\n1=x,00,00,00\n"},
         {"missing common info", "[common_info]\nedit_mode=1\n", ""},
         {"missing link lists", "[InitLinkList]\nsize=1\n0=0,0\n", ""},
+        {"offset beyond a short",
+         "MemSize=4\nmidi=0\nadrsInfoSize=1\ninfo0=360000,360003,000000,000000,4\nName=Common\n"
+         "BlkPrmSize=3\nsize=4\n0=360000,0,0,1",
+         "MemSize=40000\nmidi=0\nadrsInfoSize=1\ninfo0=360000,360003,000000,000000,4\nName=Common\n"
+         "BlkPrmSize=3\nsize=4\n0=360000,0,32768,1"},
+        {"shared instances beyond the image bound", "info0=500000,510301,500000,510300,2",
+         "info0=000000,FFFFFF,000000,FFFFFF,0"},
     };
     for (const BrokenCase& c : cases) {
         SCOPED_TRACE(c.name);
