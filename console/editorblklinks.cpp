@@ -60,7 +60,7 @@ bool CEditorBlk::ApplyLinksOnWrite(int type, const uint8_t* address, const uint8
     for (size_t i = 0; i < targets->size() && i < data->items.size(); ++i) {
         const INITADRS_DATA& row = (*targets)[i];
         const INITDATAITEM& item = data->items[i];
-        const QByteArray targetAddress = row.Target(address);
+        const QByteArray targetAddress = row.Target(address, AddressLength(type));
         const PARAM_REF target = Resolve(row.type, Bytes(targetAddress));
         if (!target.IsValid() || !ApplyLinkDefinition(target, item))
             continue;
@@ -88,7 +88,7 @@ bool CEditorBlk::ApplyInitLink(int type, const uint8_t* address, const uint8_t* 
     const bool toInitialImage = m_owner && m_owner->InitialImageFlag();
     for (size_t i = 0; i < targets->size() && i < data->items.size(); ++i) {
         const INITDATAITEM& item = data->items[i];
-        const QByteArray target = (*targets)[i].Target(address);
+        const QByteArray target = (*targets)[i].Target(address, AddressLength(type));
         const PARAM_REF ref = Resolve((*targets)[i].type, Bytes(target));
         if (!ref.IsValid() || !ApplyLinkDefinition(ref, item))
             continue;

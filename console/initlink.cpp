@@ -79,11 +79,13 @@ bool ReadDataSection(CIniFileJob& job, const QByteArray& name, INITDATA* data)
 
 }  // namespace
 
-QByteArray INITADRS_DATA::Target(const uint8_t* written) const
+QByteArray INITADRS_DATA::Target(const uint8_t* written, int writtenLength) const
 {
     QByteArray target(base.size(), '\0');
-    for (int k = 0; k < base.size(); ++k)
-        target[k] = char((written[k] & uint8_t(mask.at(k))) | uint8_t(base.at(k)));
+    for (int k = 0; k < base.size(); ++k) {
+        const uint8_t own = k < writtenLength ? written[k] : 0;
+        target[k] = char((own & uint8_t(mask.at(k))) | uint8_t(base.at(k)));
+    }
     return target;
 }
 

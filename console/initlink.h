@@ -24,7 +24,8 @@ struct RACK_XDK21_CONSOLE_EXPORT INITADRS_DATA {
     QByteArray base;
     QByteArray mask;
 
-    QByteArray Target(const uint8_t* written) const;
+    // A written address shorter than the base gives nothing to the bytes beyond its end.
+    QByteArray Target(const uint8_t* written, int writtenLength) const;
 };
 
 struct INITDATAITEM {

@@ -446,6 +446,27 @@ TEST_F(EditorBlk, LinksOfCurrentValuesLeaveTheCurrentImage)
     EXPECT_FALSE(m_blk.ApplyInitLink(0, U(type), U(Bytes({0x05})), 1, 0));
 }
 
+// A trigger whose message type has a shorter address than the targets of its link: the
+// masked bytes beyond the trigger's own address take nothing from it.
+TEST_F(EditorBlk, LinksOfAShortAddressTriggerReadOnlyItsOwnBytes)
+{
+    QByteArray text = Definition();
+    text.replace("adrsLen=0", "adrsLen=1");
+    text.replace("size=4\n0=BlkCommon\n", "size=5\n4=BlkShort\n0=BlkCommon\n");
+    text.replace("0=0,360001,000000", "0=0,360001,00FFFF");
+    text += "[BlkShort]\nMemSize=1\nmidi=1\nadrsInfoSize=1\ninfo0=10,10,00,00,1\nName=Short\n"
+            "BlkPrmSize=1\nsize=1\n0=10,0,0,1,00,7F,00,0,38,0,Trigger\n";
+    ASSERT_TRUE(Load(text));
+    const uint8_t trigger[1] = {0x10};
+    const uint8_t on = 0x01;
+    int linked = 0;
+    ASSERT_TRUE(m_blk.WriteParam(1, trigger, &on, &linked, true, false, false));
+    EXPECT_EQ(linked, 1);
+    // The masked bytes lie beyond the trigger's address: the target stays 36 00 01 and takes
+    // the initial value of the data that value 01 selects.
+    EXPECT_EQ(Current(0, Bytes({0x36, 0x00, 0x01})), Bytes({0x18}));
+}
+
 struct BrokenCase {
     const char* name;
     const char* from;

@@ -111,7 +111,9 @@ TEST_F(InitLinks, TargetIsWrittenAddressMaskedAndOredWithBase)
     ASSERT_NE(rows, nullptr);
     ASSERT_EQ(rows->size(), 1u);
     const uint8_t written[3] = {0x40, 0x03, 0x07};
-    EXPECT_EQ((*rows)[0].Target(written), QByteArray::fromHex("400310"));
+    EXPECT_EQ((*rows)[0].Target(written, 3), QByteArray::fromHex("400310"));
+    // The masked byte lies beyond a one-byte written address: it keeps the base.
+    EXPECT_EQ((*rows)[0].Target(written, 1), QByteArray::fromHex("400010"));
     EXPECT_EQ(m_links.GetInitAddresses(2), nullptr);
 }
 

@@ -143,7 +143,8 @@ TEST_P(ShippedBlocks, EveryLinkTargetIsAParameter)
             const auto* rows = map.blk.InitLinks().GetInitAddresses(link.addressList);
             ASSERT_NE(rows, nullptr) << blk.Name.toStdString();
             for (const INITADRS_DATA& row : *rows) {
-                const QByteArray target = row.Target(reinterpret_cast<const uint8_t*>(prm.address.constData()));
+                const QByteArray target = row.Target(reinterpret_cast<const uint8_t*>(prm.address.constData()),
+                                                      int(prm.address.size()));
                 EXPECT_TRUE(map.blk.IsValidParam(row.type, reinterpret_cast<const uint8_t*>(target.constData())))
                     << target.toHex().constData();
                 ++targets;
