@@ -110,8 +110,19 @@ void HostObject::onInput(int inputIndex, const QByteArray& bytes)
     const std::optional<HostPort> port = m_ports.portByNumber(false, inputIndex + 1);
     if (!port)
         return;
-    // A filter may drop the last other reference while it runs.
-    AddRef();
+    // A filter may drop the last other reference while it runs. Input that comes after the
+    // last reference has gone finds the object being destroyed: it must not revive it.
+    if (!addRefIfAlive())
+        return;
     m_router.deliver(HostEventsFromMidi(bytes, port->number));
     Release();
+}
+
+bool HostObject::addRefIfAlive()
+{
+    ULONG count = m_references.load();
+    while (count != 0)
+        if (m_references.compare_exchange_weak(count, count + 1))
+            return true;
+    return false;
 }

@@ -53,6 +53,8 @@ private:
     HostObject& operator=(const HostObject&) = delete;
 
     void onInput(int inputIndex, const QByteArray& bytes);
+    // AddRef unless the count has already reached 0.
+    bool addRefIfAlive();
 
     std::atomic<ULONG> m_references{1};
     std::unique_ptr<HostMidiBackend> m_backend;

@@ -289,3 +289,34 @@ TEST(HostMidi, AFilterMayDropTheLastReferenceToTheHostWhileItRuns)
     // The host goes away on the loopback's own thread once the batch is done.
     EXPECT_TRUE(filter.waitReleased());
 }
+
+namespace {
+
+// A driver whose thread is still inside the input handler while the backend goes, as the
+// loopback's delivery thread is when the host's last reference drops meanwhile.
+class InputWhileClosingBackend final : public HostMidiBackend {
+public:
+    ~InputWhileClosingBackend() override
+    {
+        if (input)
+            input(0, bytes({0x90, 60, 1}));
+    }
+    QStringList portNames(bool) const override { return {QStringLiteral("Closing 1")}; }
+    bool send(int, const QByteArray&) override { return false; }
+    void setInputHandler(InputHandler handler) override { input = std::move(handler); }
+
+    InputHandler input;
+};
+
+} // namespace
+
+TEST(HostMidi, InputArrivingWhileTheHostIsDestroyedIsDropped)
+{
+    TestEventFilter filter;
+    HostObject* host = HostObject::create(std::make_unique<InputWhileClosingBackend>());
+    ASSERT_EQ(host->addEventFilter(&filter), S_OK);
+    EXPECT_EQ(host->Release(), 0u);
+    EXPECT_TRUE(filter.seen.empty());
+    EXPECT_EQ(filter.references.load(), 1u);
+    EXPECT_EQ(CoTaskMemLiveBlocks(), 0);
+}
