@@ -61,7 +61,14 @@ bool CVceMem::LoadPresets(QIODevice* device)
 bool CVceMem::SavePresetFile(const QString& path) const
 {
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && SavePresets(&file) && file.commit();
+    // Unbuffered, so that a short write (a full disk) fails the stream instead of
+    // committing a truncated file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    if (SavePresets(&file))
+        return file.commit();
+    file.cancelWriting();
+    return false;
 }
 
 bool CVceMem::LoadPresetFile(const QString& path)

@@ -1,5 +1,6 @@
 #include "console/tests/definitionfixture.h"
 #include "console/tests/voicememfixture.h"
+#include "platform/tests/filesizelimit.h"
 
 #include <gtest/gtest.h>
 
@@ -361,6 +362,24 @@ TEST_F(VceMemTest, PresetFileHoldsThePresetCategoriesByteForByte)
     ASSERT_TRUE(memory.SavePresetFile(path));
     ASSERT_TRUE(other.memory.LoadPresetFile(path));
     EXPECT_FALSE(other.memory.LoadPresetFile(dir.filePath("missing")));
+}
+
+TEST_F(VceMemTest, PresetFileOnAFullDiskKeepsTheOldFile)
+{
+    const QString path = dir.filePath("TERLA-RACKPRESETS");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    {
+        FileSizeLimit full(64);
+        ASSERT_TRUE(full.active());
+        EXPECT_FALSE(memory.SavePresetFile(path));
+    }
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("old"));
 }
 
 struct MismatchCase {

@@ -1,4 +1,5 @@
 #include "platform/registry.h"
+#include "platform/tests/filesizelimit.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
 
-#include <csignal>
 
 #include <string>
 #include <thread>
@@ -311,17 +310,14 @@ TEST_F(Registry, FailedWriteChangesNothing)
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray before = saved.readAll();
     saved.close();
-    rlimit previous{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tight = previous;
-    tight.rlim_cur = static_cast<rlim_t>(before.size() + 16);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
     const std::u16string longName(200, u'L');
-    const LSTATUS status =
-        RegCreateKeyExW(HKEY_CURRENT_USER, longName.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, oldHandler);
+    LSTATUS status = ERROR_SUCCESS;
+    {
+        FileSizeLimit full(static_cast<rlim_t>(before.size() + 16));
+        ASSERT_TRUE(full.active());
+        status = RegCreateKeyExW(HKEY_CURRENT_USER, longName.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                                 nullptr);
+    }
     EXPECT_EQ(status, ERROR_CANTWRITE);
     EXPECT_EQ(key, nullptr);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));

@@ -10,11 +10,9 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "platform/tests/filesizelimit.h"
+
 #include <gtest/gtest.h>
-
-#include <sys/resource.h>
-
-#include <csignal>
 
 #include <functional>
 #include <optional>
@@ -382,14 +380,12 @@ TEST(DocuSaveLoad, ShortWriteKeepsTheOldFile)
     document.DSL_setDocumentName(path);
     DialogScript script;
 
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit before {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    rlimit small = before;
-    small.rlim_cur = 100;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const HRESULT result = document.DSL_save(nullptr, 0);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
+    HRESULT result = S_OK;
+    {
+        FileSizeLimit full(100);
+        ASSERT_TRUE(full.active());
+        result = document.DSL_save(nullptr, 0);
+    }
 
     EXPECT_EQ(result, E_FAIL);
     EXPECT_EQ(readFile(path), QByteArray("old"));
