@@ -104,10 +104,6 @@ bool ReadParamHead(BlockReader& r, const std::vector<QByteArray>& f, BLKPRM* prm
     if (qint64(instances - 1) * info.stride + offset + size > r.blk->MemSize
         || qint64(instances) * size > kMaxMemSize)
         return false;
-    // With a stride of 0 the images say nothing about the instance count; the tables are
-    // held to the images' bound, so that their sizes can neither overflow nor exhaust memory.
-    if (qint64(instances) * size > kMaxMemSize)
-        return false;
     if (assign < SHRT_MIN || assign > SHRT_MAX || display < SHRT_MIN || display > SHRT_MAX || link < -1
         || link > SHRT_MAX)
         return false;

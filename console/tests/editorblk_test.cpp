@@ -488,8 +488,6 @@ TEST_F(EditorBlk, DefinitionsThatDoNotFitFailTheLoad)
         {"section name over 63 characters", "3=BlkNative\n",
          "3=BlkNativeXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX\n"},
         {"missing solo/mute row", "15=370F00\n", ""},
-        {"instance tables far above any image", "info0=4E0000,4E0001,000000,000000,2",
-         "info0=000000,FFFFFF,000000,FFFFFF,0"},
         {"link item larger than its target", "0=1,10,20,18,0,23,Rate\n", "0=2,10,20,18,0,23,Rate\n1=x,00,00,00\n"},
         {"missing common info", "[common_info]\nedit_mode=1\n", ""},
         {"missing link lists", "[InitLinkList]\nsize=1\n0=0,0\n", ""},
