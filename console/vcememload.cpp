@@ -148,7 +148,8 @@ bool CVceMem::LoadCategoryRows(CIniFileJob& job, int addressLength, VCEMEM_INFO*
             return false;
         adrs.type = job.FirstTokenInt(row, kRowDelimiters);
         job.NextToken(token);
-        if (!ReadHexAddress(token, addressLength, &adrs.address))
+        // Lookups read the row type's address length from the bytes read here.
+        if (m_formats->AddressLength(adrs.type) != addressLength || !ReadHexAddress(token, addressLength, &adrs.address))
             return false;
         const BLK* blk = m_blocks->FindBaseBlock(adrs.type, reinterpret_cast<const uint8_t*>(adrs.address.constData()));
         if (blk == nullptr || blk->MemSize <= 0 || info->imageSize > INT_MAX - blk->MemSize)
@@ -206,7 +207,8 @@ bool CVceMem::LoadDuplicates(CIniFileJob& job)
         pair.type = job.FirstTokenInt(row, kRowDelimiters);
         job.NextToken(first);
         job.NextToken(second);
-        if (!ReadHexAddress(first, m_addressLength, &pair.first) || !ReadHexAddress(second, m_addressLength, &pair.second))
+        if (m_formats->AddressLength(pair.type) != m_addressLength || !ReadHexAddress(first, m_addressLength, &pair.first)
+            || !ReadHexAddress(second, m_addressLength, &pair.second))
             return false;
         pair.offset = offset;
         if (const BLK* blk = m_blocks->FindBaseBlock(pair.type, reinterpret_cast<const uint8_t*>(pair.first.constData())))

@@ -468,6 +468,28 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"MissingTemplateRow", "[TplOne]\nsize=1\n", "[TplOne]\nsize=2\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A category's rows are read with the address length of its own type; a row whose type has
+// a longer address fails the load rather than being looked up past the bytes read.
+TEST(VceMemLoad, RowOfATypeWithALongerAddressFailsTheLoad)
+{
+    QByteArray formats(kOneTypeFormats);
+    formats.replace("adrsLen=0", "adrsLen=1");
+    QByteArray categories(kVoiceCategories);
+    categories.replace("voice_cate_adrs=0,0E0200,0,0\nvoice_num=2\ntemplate=1\nedit=0\npreset_voice=1\n"
+                       "size=1\n0=0,440000\n",
+                       "voice_cate_adrs=1,0E,0,0\nvoice_num=2\ntemplate=1\nedit=0\npreset_voice=1\n"
+                       "size=1\n0=0,44\n");
+    ASSERT_TRUE(categories.contains("0=0,44\n"));
+    VoiceMemFixture fixture;
+    const QString path = WriteDefinition(fixture.dir, QStringLiteral("map.tpm"), formats + VoiceBlocks() + categories);
+    ASSERT_TRUE(fixture.owner.formats.LoadMidiFormats(path));
+    fixture.blocks.Attach(&fixture.owner, &fixture.owner.formats);
+    ASSERT_TRUE(fixture.blocks.LoadEditorBlock(path));
+    fixture.memory.SetContext(&fixture.blocks, &fixture.owner.formats, &fixture.voiceOwner);
+    EXPECT_EQ(fixture.memory.LoadVoiceMemory(path), 0);
+    EXPECT_EQ(fixture.memory.CategoryCount(), 0);
+}
+
 TEST(VceMemLoad, MissingTemplateSectionGivesAnEmptyTemplate)
 {
     QByteArray text(kVoiceCategories);
