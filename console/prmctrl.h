@@ -214,6 +214,7 @@ public:
     void DeselectBoard() override;
 
 private:
+    bool IsItemAddress(int type, const QByteArray& address) const;
     void ResetState();
     bool LoadDefinitionChain();
     bool LoadStyles();

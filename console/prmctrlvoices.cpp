@@ -76,11 +76,18 @@ bool CPrmCtrl::GetHeaderItemValue(int t, int k, int i, int n, QByteArray* out) c
     return m_c->hdr.ItemValue(*this, t, k, i, n, out);
 }
 
-bool CPrmCtrl::FindVoiceParam(int category, int voice, int, const QByteArray& address, VOICE_PARAM_VIEW* view) const
+// Lookups read the type's address length: an item address of another length names nothing.
+bool CPrmCtrl::IsItemAddress(int type, const QByteArray& address) const
+{
+    return address.size() == m_c->midiFormat.AddressLength(type);
+}
+
+bool CPrmCtrl::FindVoiceParam(int category, int voice, int type, const QByteArray& address,
+                              VOICE_PARAM_VIEW* view) const
 {
     VCEMEM_PARAM param;
     const auto* bytes = reinterpret_cast<const uint8_t*>(address.constData());
-    if (!m_c->vceMem.FindVoiceParam(category, voice, bytes, &param))
+    if (!IsItemAddress(type, address) || !m_c->vceMem.FindVoiceParam(category, voice, bytes, &param))
         return false;
     view->bytes = param.bytes;
     view->size = param.size;
@@ -92,7 +99,7 @@ bool CPrmCtrl::DecodeParam(int type, const QByteArray& address, const QByteArray
 {
     PRM_INFO info;
     const auto* bytes = reinterpret_cast<const uint8_t*>(address.constData());
-    if (!m_c->editorBlk.GetParamInfo(type, bytes, &info) || device.size() < info.size)
+    if (!IsItemAddress(type, address) || !m_c->editorBlk.GetParamInfo(type, bytes, &info) || device.size() < info.size)
         return false;
     QByteArray decoded(info.size, '\0');
     if (!m_c->asgnStyle.Decode(info.assignStyle, reinterpret_cast<const uint8_t*>(device.constData()),
@@ -106,7 +113,7 @@ bool CPrmCtrl::GetValueText(int type, const QByteArray& address, const QByteArra
 {
     PRM_INFO info;
     const auto* bytes = reinterpret_cast<const uint8_t*>(address.constData());
-    if (!m_c->editorBlk.GetParamInfo(type, bytes, &info) || value.size() < info.size)
+    if (!IsItemAddress(type, address) || !m_c->editorBlk.GetParamInfo(type, bytes, &info) || value.size() < info.size)
         return false;
     return const_cast<CPrmCtrl*>(this)->GetValueText(type, bytes, reinterpret_cast<const uint8_t*>(value.constData()),
                                                      text);

@@ -131,6 +131,26 @@ TEST(LoadChain, AMissingSectionFailsItsStepAndStopsTheChain)
     }
 }
 
+// A header item whose address is shorter than its message type's is no parameter: it is
+// never looked up past its own bytes.
+TEST(HeaderItems, AnAddressShorterThanItsTypesGivesNoText)
+{
+    const QString file = "TERLA-RACK/TERLA-RACK(Voice)/TERLA-RACK.tpm";
+    const QByteArray name = "0=1,3,0,410000,410000,10,-1,Name";
+    {
+        CPrmCtrl voice;
+        ASSERT_TRUE(voice.OpenDefinition(CPrmCtrl::kVoiceMode));
+        EXPECT_FALSE(voice.GetHeaderItemText(0, 0, 0, 0).isEmpty()) << "the intact item names voice 0";
+    }
+    for (const QByteArray& shortened : {QByteArray("0=1,1,0,41,41,10,-1,Name"), QByteArray("0=1,2,0,4100,4100,10,-1,Name")}) {
+        ShippedCopy copy;
+        ASSERT_TRUE(copy.Replace(file, name, shortened));
+        CPrmCtrl voice;
+        ASSERT_TRUE(voice.OpenDefinition(CPrmCtrl::kVoiceMode));
+        EXPECT_EQ(voice.GetHeaderItemText(0, 0, 0, 0), QString()) << shortened.constData();
+    }
+}
+
 TEST_F(ShippedMultiMap, SoloingAPartMutesEveryOtherPartAndUnsoloingRestoresOwnMutes)
 {
     SetByte(0x37, 4, 0x0D, 90);

@@ -47,6 +47,21 @@ public:
         return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
     }
 
+    // The first `from` in the file becomes `to` (both without line ends).
+    bool Replace(const QString& relative, const QByteArray& from, const QByteArray& to)
+    {
+        QFile file(Path(relative));
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        QByteArray text = file.readAll();
+        file.close();
+        const qsizetype at = text.indexOf(from);
+        if (at < 0)
+            return false;
+        text.replace(at, from.size(), to);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+    }
+
     bool Remove(const QString& relative) { return QFile::remove(Path(relative)); }
 
 private:
