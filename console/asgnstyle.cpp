@@ -19,6 +19,13 @@ bool IsBuiltIn(int style)
     return int16_t(style) < kFirstTableStyle;
 }
 
+// The fixed built-in styles read and write whole groups of bytes: on a shorter parameter
+// they would run past its bytes and the caller's buffers.
+bool FitsBuiltIn(int style, int length)
+{
+    return BuiltInByteCount(style, length) <= (length & 0xFF);
+}
+
 // Big-endian over `length` bytes, sign-extended however long the value.
 void PutSigned(int number, uint8_t* value, int length)
 {
@@ -146,14 +153,14 @@ const AS_DATA* CAsgnStyle::Table(int row) const
 int CAsgnStyle::Decode(int style, const uint8_t* device, uint8_t* value, int length) const
 {
     if (IsBuiltIn(style))
-        return DecodeValue(style, device, value, length);
+        return FitsBuiltIn(style, length) && DecodeValue(style, device, value, length) ? 1 : 0;
     return DecodeTable(style - kFirstTableStyle, device, value, length);
 }
 
 int CAsgnStyle::Encode(int style, const uint8_t* value, uint8_t* device, int length) const
 {
     if (IsBuiltIn(style))
-        return EncodeValue(style, value, device, length);
+        return FitsBuiltIn(style, length) && EncodeValue(style, value, device, length) ? 1 : 0;
     return EncodeTable(style - kFirstTableStyle, value, device, length);
 }
 
@@ -202,7 +209,7 @@ int CAsgnStyle::DecodeTable(int row, const uint8_t* device, uint8_t* value, int 
 int CAsgnStyle::MinValue(int style, const uint8_t* bytes, uint8_t* value, int length) const
 {
     if (IsBuiltIn(style))
-        return DecodeValue(style, bytes, value, length);
+        return FitsBuiltIn(style, length) && DecodeValue(style, bytes, value, length) ? 1 : 0;
     const int row = style - kFirstTableStyle;
     if (row < 0 || row >= StyleCount())
         return 0;
@@ -213,7 +220,7 @@ int CAsgnStyle::MinValue(int style, const uint8_t* bytes, uint8_t* value, int le
 int CAsgnStyle::MaxValue(int style, const uint8_t* bytes, uint8_t* value, int length) const
 {
     if (IsBuiltIn(style))
-        return DecodeValue(style, bytes, value, length);
+        return FitsBuiltIn(style, length) && DecodeValue(style, bytes, value, length) ? 1 : 0;
     const int row = style - kFirstTableStyle;
     if (row < 0 || row >= StyleCount())
         return 0;

@@ -61,6 +61,11 @@ int ReadCount(int style, int length)
 
 }  // namespace
 
+int BuiltInByteCount(int style, int length)
+{
+    return ReadCount(style, length & 0xFF);
+}
+
 int DecodeValue(int style, const uint8_t* src, uint8_t* dst, int length)
 {
     length &= 0xFF;

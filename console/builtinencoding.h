@@ -8,3 +8,6 @@
 // Styles 1 to 8; any other style copies `length` bytes. Always 1.
 RACK_XDK21_CONSOLE_EXPORT int DecodeValue(int style, const uint8_t* src, uint8_t* dst, int length);
 RACK_XDK21_CONSOLE_EXPORT int EncodeValue(int style, const uint8_t* src, uint8_t* dst, int length);
+// The most bytes a style reads or writes on either side for a parameter of `length` bytes;
+// a parameter shorter than that cannot take the style.
+RACK_XDK21_CONSOLE_EXPORT int BuiltInByteCount(int style, int length);

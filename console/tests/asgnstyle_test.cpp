@@ -91,6 +91,39 @@ TEST(BuiltInEncodings, EncodeValueBytesToDeviceBytes)
     }
 }
 
+// A parameter shorter than the bytes its built-in style reads or writes cannot take it: the
+// conversions refuse it and touch nothing past the parameter's bytes.
+TEST(BuiltInEncodings, ParametersShorterThanTheirStylesBytesAreRefused)
+{
+    const struct {
+        int style;
+        int length;
+        bool fits;
+    } cases[] = {
+        {1, 3, false}, {1, 4, true}, {2, 1, false}, {2, 2, true}, {3, 1, false}, {3, 2, true},
+        {4, 1, false}, {4, 2, true}, {7, 2, false}, {7, 3, true}, {8, 3, false}, {8, 4, true},
+        {5, 1, true},  {6, 1, true}, {0, 1, true},
+    };
+    const CAsgnStyle styles;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style << ", length " << c.length);
+        const QByteArray in = Hex("0102030405060708");
+        const auto run = [&](auto convert) {
+            QByteArray out(8, char(0xAA));
+            const int result = (styles.*convert)(c.style, reinterpret_cast<const uint8_t*>(in.constData()),
+                                                 U(out), c.length);
+            EXPECT_EQ(result, c.fits ? 1 : 0);
+            EXPECT_EQ(out.mid(c.length), QByteArray(8 - c.length, char(0xAA))) << "nothing past the parameter";
+            if (!c.fits)
+                EXPECT_EQ(out, QByteArray(8, char(0xAA)));
+        };
+        run(&CAsgnStyle::Decode);
+        run(&CAsgnStyle::Encode);
+        run(&CAsgnStyle::MinValue);
+        run(&CAsgnStyle::MaxValue);
+    }
+}
+
 TEST(BuiltInEncodings, EncodingUndoesDecoding)
 {
     for (int style : {1, 2, 3, 4, 6, 7, 8}) {
