@@ -54,6 +54,8 @@ unsigned TMIDITransport::Release()
     const int count = --m_useCount;
     if (count == 0) {
         terminate();
+        // Before the back end's part goes: the thread calls the back end's read().
+        stopPusherThread();
         delete this;
     }
     return static_cast<unsigned>(count);

@@ -30,7 +30,7 @@ public:
     explicit TMIDITransport(IMIDIPortAccessor* accessor);
 
     unsigned AddRef();
-    // Deletes the transport at 0.
+    // Deletes the transport at 0, after stopping the push thread.
     unsigned Release();
     // From now on no input reaches an observer.
     void terminate();

@@ -47,3 +47,75 @@ TEST(PushThread, ReleaseWhileRunningStopsTheThread)
     ASSERT_TRUE(recorder.waitFor(1));
     EXPECT_EQ(transport->Release(), 0u);
 }
+
+namespace {
+
+// A back end that leaves the push thread to the transport: its destructor notes whether its
+// drain is still running, which would then use a back end that is going away.
+class DrainHeldBackEnd : public TestTransport {
+public:
+    explicit DrainHeldBackEnd(bool* drainRanIntoDestruction)
+        : m_drainRanIntoDestruction(drainRanIntoDestruction)
+    {
+    }
+
+    bool waitDraining()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(10), [this] { return m_draining; });
+    }
+
+protected:
+    ~DrainHeldBackEnd() override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            *m_drainRanIntoDestruction = m_draining;
+        }
+        // Lets a drain that is still held go on.
+        SetEvent(inputEvent());
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait_for(lock, std::chrono::seconds(10), [this] { return !m_draining; });
+    }
+
+    // Holds the drain until the input event is set again: by stopping the push thread, or
+    // by the destructor above.
+    int read(int length, const void* data, bool first, bool second) override
+    {
+        if (length > 0)
+            return TestTransport::read(length, data, first, second);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_draining = true;
+        }
+        m_changed.notify_all();
+        WaitForSingleObject(inputEvent(), 10000);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_draining = false;
+        }
+        m_changed.notify_all();
+        return 0;
+    }
+
+private:
+    bool* m_drainRanIntoDestruction;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_draining = false;
+};
+
+} // namespace
+
+TEST(PushThread, TheLastReleaseStopsTheThreadBeforeTheBackEndGoes)
+{
+    bool drainRanIntoDestruction = true;
+    auto* transport = new DrainHeldBackEnd(&drainRanIntoDestruction);
+    // Set before the thread starts, so that the one drain it wakes for is held; nothing but
+    // stopping sets the event again.
+    transport->inject({0xF8});
+    transport->startPusherThread();
+    ASSERT_TRUE(transport->waitDraining());
+    EXPECT_EQ(transport->Release(), 0u);
+    EXPECT_FALSE(drainRanIntoDestruction);
+}
