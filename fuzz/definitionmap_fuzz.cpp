@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -120,6 +121,14 @@ bool LoadChain(Map& m, const QString& folder, const QString& path)
            && m.specialPrmInfo.LoadSpecialParams(path);
 }
 
+// Instance 0's address of a parameter, on the heap and of its own length, so that a
+// read past it is seen.
+std::vector<uint8_t> ParamAddress(Map& m, int block, int param)
+{
+    const QByteArray& address = m.blocks.Block(block)->params[size_t(param)].address;
+    return std::vector<uint8_t>(address.begin(), address.end());
+}
+
 // Every parameter of instance 0 of every block shown and decoded through its styles,
 // and written back with its own value, as an edit would.
 void UseParameters(Map& m)
@@ -127,9 +136,10 @@ void UseParameters(Map& m)
     for (int b = 0; b < m.blocks.BlockCount(); ++b) {
         const BLK* blk = m.blocks.Block(b);
         for (int p = 0; p < int(blk->params.size()); ++p) {
-            uint8_t address[3] = {0, 0, 0};
+            const std::vector<uint8_t> exact = ParamAddress(m, b, p);
+            const uint8_t* address = exact.data();
             PRM_INFO info;
-            if (!m.blocks.GetParamAddress(b, p, address) || !m.blocks.GetParamInfo(blk->midi, address, &info))
+            if (exact.empty() || !m.blocks.GetParamInfo(blk->midi, address, &info))
                 continue;
             uint8_t value[256] = {};
             const int size = m.blocks.ReadParamBytes(blk->midi, address, value);
@@ -139,7 +149,7 @@ void UseParameters(Map& m)
             m.asgnStyle.Decode(info.assignStyle, value, decoded, size);
             int linked = 0;
             m.blocks.WriteParam(blk->midi, address, value, &linked, true, false, false);
-            m.specialPrmInfo.RunSpecialFunctions(blk->midi, address, m.owner.formats.AddressLength(blk->midi));
+            m.specialPrmInfo.RunSpecialFunctions(blk->midi, address, int(exact.size()));
         }
     }
 }
@@ -158,10 +168,10 @@ void UseVoices(Map& m)
         m.vceMem.InitVoice(cat, 0);
         for (int b = 0; b < m.blocks.BlockCount(); ++b) {
             for (int p = 0; p < int(m.blocks.Block(b)->params.size()); ++p) {
-                uint8_t address[3] = {0, 0, 0};
+                const std::vector<uint8_t> address = ParamAddress(m, b, p);
                 VCEMEM_PARAM param;
-                if (m.blocks.GetParamAddress(b, p, address) && m.vceMem.FindVoiceParam(cat, 0, address, &param))
-                    m.vceMem.StoreVoiceParam(cat, 0, address, address, 3);
+                if (!address.empty() && m.vceMem.FindVoiceParam(cat, 0, address.data(), &param))
+                    m.vceMem.StoreVoiceParam(cat, 0, address.data(), address.data(), int(address.size()));
             }
         }
     }
