@@ -160,7 +160,8 @@ bool ReadBlock(CIniFileJob& job, const CMidiFormat& formats, const QByteArray& s
         return false;
     int midiformat = blk->midi;
     job.GetInt("midiformat", &midiformat);
-    if (midiformat < 0 || midiformat >= formats.MidiTypeCount())
+    // The parameters are sent with their own addresses: the send type may not need more bytes.
+    if (midiformat < 0 || midiformat >= formats.MidiTypeCount() || formats.AddressLength(midiformat) > adrsLen)
         return false;
     blk->midiformat = short(midiformat);
     blk->initial = QByteArray(blk->MemSize, '\0');

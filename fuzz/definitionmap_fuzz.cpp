@@ -148,7 +148,7 @@ void UseParameters(Map& m)
             uint8_t decoded[256] = {};
             m.asgnStyle.Decode(info.assignStyle, value, decoded, size);
             int linked = 0;
-            m.blocks.WriteParam(blk->midi, address, value, &linked, true, false, false);
+            m.blocks.WriteParam(blk->midi, address, value, &linked, true, true, false);
             m.specialPrmInfo.RunSpecialFunctions(blk->midi, address, int(exact.size()));
         }
     }

@@ -423,6 +423,19 @@ TEST_F(EditorBlk, LinksRedefineTheirTargetsOnWrite)
     EXPECT_EQ(info.name, "Depth");
 }
 
+TEST_F(EditorBlk, SendTypeNeedingALongerAddressFailsTheLoad)
+{
+    QByteArray text = Definition();
+    ASSERT_TRUE(text.contains("MemSize=2\nmidi=0\n"));
+    text.replace("MemSize=2\nmidi=0\n", "MemSize=2\nmidi=0\nmidiformat=1\n");
+    text.replace("adrsLen=0", "adrsLen=4");
+    EXPECT_FALSE(Load(text));
+    text.replace("adrsLen=4", "adrsLen=3");
+    EXPECT_TRUE(Load(text));
+    PRM_INFO info;
+    EXPECT_TRUE(m_blk.GetParamInfo(0, U(Bytes({0x4E, 0x00, 0x00})), &info));
+}
+
 TEST_F(EditorBlk, LinksOfCurrentValuesLeaveTheCurrentImage)
 {
     const QByteArray type = Bytes({0x36, 0x00, 0x00});
