@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <future>
 #include <memory>
 
 namespace {
@@ -278,13 +279,19 @@ TEST(HostMidi, AFilterMayDropTheLastReferenceToTheHostWhileItRuns)
     TestEventFilter filter;
     HostObject* host = HostObject::create(std::make_unique<HostLoopback>(1));
     ASSERT_EQ(host->addEventFilter(&filter), S_OK);
-    filter.afterBatch = [&host] {
-        if (host)
+    // The filter drops a reference of its own, and only once the test has given back the
+    // one it sends with: a caller's reference is never taken from under it.
+    host->AddRef();
+    std::promise<void> testReleased;
+    const std::shared_future<void> released = testReleased.get_future().share();
+    filter.afterBatch = [host, released] {
+        if (released.wait_for(std::chrono::seconds(5)) == std::future_status::ready)
             host->Release();
-        host = nullptr;
     };
     HostMidiEvent note = channelEvent(HostEventNoteOn, 1, 0, {60, 1});
-    ASSERT_EQ(host->eventSink()->SendEvents(&note, 1), S_OK);
+    EXPECT_EQ(host->eventSink()->SendEvents(&note, 1), S_OK);
+    host->Release();
+    testReleased.set_value();
     ASSERT_TRUE(filter.waitFor(1));
     // The host goes away on the loopback's own thread once the batch is done.
     EXPECT_TRUE(filter.waitReleased());

@@ -18,6 +18,9 @@
 
 class FakeDevice : public StdIMemAPI {
 public:
+    // As every device model must: the task calls into this object until it has ended.
+    ~FakeDevice() override { stopTask(); }
+
     int32_t MAPI_getValue(int16_t element, int16_t parameter, int16_t instance, int32_t, HRESULT* err) override
     {
         if (err)
