@@ -1,8 +1,10 @@
 #include "console/inifiledata.h"
 
 #include <QFile>
+#include <QHash>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -10,25 +12,39 @@ namespace {
 // A read stops after 511 bytes, so a longer line goes on as a further line.
 constexpr int kLineBufferSize = 512;
 
+// How often each key and each section header was stored: the next copy goes straight to its
+// number instead of trying every number before it (a file of many repeats parses in linear time).
+using RepeatCounts = QHash<QByteArray, int>;
+
 // Stores `entry` under `key`, or under the first free of "1" + key, "2" + key, ...
-void StoreFirstFree(CIniFileData* data, const QByteArray& key, const IniEntry& entry)
+void StoreFirstFree(CIniFileData* data, RepeatCounts* repeats, const QByteArray& key, const IniEntry& entry)
 {
-    if (data->entries.try_emplace(key, entry).second)
+    int& stored = (*repeats)[key];
+    if (data->entries.try_emplace(key, entry).second) {
+        stored = std::max(stored, 1);
         return;
-    for (int n = 1;; ++n) {
-        if (data->entries.try_emplace(QByteArray::number(n) + key, entry).second)
+    }
+    for (int n = std::max(stored, 1);; ++n) {
+        if (data->entries.try_emplace(QByteArray::number(n) + key, entry).second) {
+            stored = n + 1;
             return;
+        }
     }
 }
 
-QByteArray FirstFreeSection(const CIniFileData& data, const QByteArray& key)
+QByteArray FirstFreeSection(const CIniFileData& data, RepeatCounts* repeats, const QByteArray& key)
 {
-    if (!data.Find(key))
+    int& seen = (*repeats)[key];
+    if (!data.Find(key)) {
+        seen = std::max(seen, 1);
         return key;
-    for (int n = 1;; ++n) {
+    }
+    for (int n = std::max(seen, 1);; ++n) {
         QByteArray candidate = '[' + QByteArray::number(n) + ']' + key;
-        if (!data.Find(candidate))
+        if (!data.Find(candidate)) {
+            seen = n + 1;
             return candidate;
+        }
     }
 }
 
@@ -79,7 +95,7 @@ private:
         CloseSection(number);
         const int open = line.indexOf('[');
         const int close = line.indexOf(']');
-        m_section = FirstFreeSection(*m_data, line.mid(open, close - open + 1));
+        m_section = FirstFreeSection(*m_data, &m_sectionRepeats, line.mid(open, close - open + 1));
     }
 
     void KeyLine(const QByteArray& line, int number)
@@ -90,11 +106,13 @@ private:
         const int semicolon = line.indexOf(';');
         if (semicolon >= 0 && semicolon < equals)
             return;
-        StoreFirstFree(m_data, m_section + line.left(equals), IniEntry{number, ValueAfter(line, equals)});
+        StoreFirstFree(m_data, &m_keyRepeats, m_section + line.left(equals), IniEntry{number, ValueAfter(line, equals)});
     }
 
     CIniFileData* m_data;
     QByteArray m_section;
+    RepeatCounts m_keyRepeats;
+    RepeatCounts m_sectionRepeats;
 };
 
 }  // namespace

@@ -194,6 +194,32 @@ TEST_F(IniFileFixture, MissingFileStaysMissingForTheProcess)
     EXPECT_EQ(again.SelectSection("S"), 0);
 }
 
+// Tens of thousands of repeats of one key and one section still number every copy in order
+// (a parse that tried every number before the next free one took minutes on this file).
+TEST_F(IniFileFixture, ManyRepeatsOfAKeyAndASectionKeepTheirOrder)
+{
+    constexpr int kKeys = 40000;
+    constexpr int kSections = 4000;
+    QByteArray text = "[S]\r\n";
+    for (int i = 0; i < kKeys; ++i)
+        text += "a=" + QByteArray::number(i) + "\r\n";
+    for (int j = 0; j < kSections; ++j)
+        text += (j == kSections - 1 ? "[P]\r\n[T]\r\nb=" : "[T]\r\nb=") + QByteArray::number(j) + "\r\n";
+    CIniFileJob job(Write("repeats.ini", text));
+    ASSERT_EQ(job.SelectSection("S"), 1);
+    char value[16];
+    for (int index : {0, 1, 12345, kKeys - 1}) {
+        ASSERT_EQ(job.GetString("a", value, index), 1) << index;
+        EXPECT_EQ(QByteArray(value), QByteArray::number(index));
+    }
+    ASSERT_EQ(job.SelectSection("T"), 1);
+    ASSERT_EQ(job.GetString("b", value), 1);
+    EXPECT_EQ(QByteArray(value), "0");
+    ASSERT_EQ(job.SelectSection("T", "P"), 1) << "the last copy, after its parent";
+    ASSERT_EQ(job.GetString("b", value), 1);
+    EXPECT_EQ(QByteArray(value), QByteArray::number(kSections - 1));
+}
+
 TEST_F(IniFileFixture, FileIsParsedOnceAndSharedByLaterJobs)
 {
     const QString path = Write("once.ini", "[S]\r\nv=1\r\n");
