@@ -12,7 +12,7 @@
 #include "console/hdr.h"
 #include "console/inificache.h"
 #include "console/midiformat.h"
-#include "console/paramimage.h"
+#include "console/prmcopier.h"
 #include "console/pluginboardblk.h"
 #include "console/specialprminfo.h"
 #include "console/vcemem.h"
@@ -24,14 +24,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
 
 // The map's stand-in: what the loaders ask of the parameter map that owns them.
-class Owner : public IEditorBlkOwner, public IVceMemOwner, public IParamImage {
+class Owner : public IEditorBlkOwner, public IVceMemOwner, public IPrmCopyMap {
 public:
-    explicit Owner(CEditorBlk* blocks) : m_blocks(blocks) {}
+    Owner(CEditorBlk* blocks, CVceMem* voices) : m_blocks(blocks), m_voices(voices) {}
 
     const CMidiFormat& MidiFormats() const override { return formats; }
     MIDI_MSG_VALUES MessageValues() const override { return MIDI_MSG_VALUES{}; }
@@ -57,18 +58,44 @@ public:
     }
     void QueueChange(uint8_t, uint8_t, uint8_t) override {}
 
+    // The map's own voice memory stands in for the voice map's.
+    bool HasVoiceMap() const override { return true; }
+    bool FindVoiceParam(int category, int voice, int, const uint8_t* address, int length, const uint8_t** data,
+                        int* size) override
+    {
+        uint8_t* bytes = nullptr;
+        int recordLength = 0;
+        if (!m_voices->FindVoiceParam(category, voice, address, &bytes, size, &recordLength, true, length))
+            return false;
+        *data = bytes;
+        return true;
+    }
+    bool WriteParamQuiet(int type, const uint8_t* address, const uint8_t* value) override
+    {
+        uint8_t* data = nullptr;
+        int size = 0;
+        if (!m_blocks->GetParamData(type, address, &data, &size))
+            return false;
+        std::memmove(data, value, size_t(size));
+        return true;
+    }
+    void SendParam(int, const uint8_t*, const uint8_t*, int) override {}
+    bool TransmitFlag() const override { return false; }
+    void ClearTransmitFlag() override {}
+
     CMidiFormat formats;
 
 private:
     CEditorBlk* m_blocks;
+    CVceMem* m_voices;
 };
 
 struct Map {
     CEditorBlk blocks;
-    Owner owner{&blocks};
+    CVceMem vceMem;
+    Owner owner{&blocks, &vceMem};
     CHdr hdr;
     CBlkAdrs blkAdrs;
-    CVceMem vceMem;
     CPlugInBoardBlk boards;
     CDispStyle dispStyle;
     CAsgnStyle asgnStyle;
@@ -150,6 +177,7 @@ void UseParameters(Map& m)
             int linked = 0;
             m.blocks.WriteParam(blk->midi, address, value, &linked, true, true, false);
             m.specialPrmInfo.RunSpecialFunctions(blk->midi, address, int(exact.size()));
+            CPrmCopier(m.copyPrmInfo, m.owner).ApplyPrmCopy(blk->midi, address, int(exact.size()), size, value);
         }
     }
 }
@@ -166,8 +194,12 @@ void UseVoices(Map& m)
         m.vceMem.SetVoiceName(cat, 1, name);
         m.vceMem.MoveVoices(cat, 0, 1, 1);
         m.vceMem.InitVoice(cat, 0);
+        // The first and last parameter of each block: the ends of its records.
         for (int b = 0; b < m.blocks.BlockCount(); ++b) {
-            for (int p = 0; p < int(m.blocks.Block(b)->params.size()); ++p) {
+            const int last = int(m.blocks.Block(b)->params.size()) - 1;
+            for (int p : {0, last}) {
+                if (p < 0)
+                    continue;
                 const std::vector<uint8_t> address = ParamAddress(m, b, p);
                 VCEMEM_PARAM param;
                 if (!address.empty() && m.vceMem.FindVoiceParam(cat, 0, address.data(), &param))
