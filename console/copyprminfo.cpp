@@ -4,6 +4,7 @@
 #include "console/midiformat.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -62,8 +63,9 @@ bool CCopyPrmInfo::LoadRules(CIniFileJob& job)
     int parts = 0;
     char repeat[kRowSize];
     char stepText[kRowSize];
+    // A part count beyond a short is no device's; it would only exhaust memory.
     if (m_formats == nullptr || !job.SelectSection("PrmCopyInfo") || !job.GetInt("repeat_cnt", &parts)
-        || !job.GetString("repeat_address", repeat) || parts < 0)
+        || !job.GetString("repeat_address", repeat) || parts < 0 || parts > SHRT_MAX)
         return false;
     m_type = job.FirstTokenInt(repeat, kRowDelimiters);
     job.NextToken(stepText);

@@ -3,6 +3,7 @@
 #include "console/inifilejob.h"
 #include "console/midiformat.h"
 
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -77,7 +78,8 @@ CSpecialPrmInfo::LoadResult CSpecialPrmInfo::LoadGroup(CIniFileJob& job, const c
     job.FirstToken(steps, kRowDelimiters, switchText);
     job.NextToken(partnerText);
     const int partnerDigits = int(std::strlen(partnerText));
-    if (partnerDigits == 0 || partnerDigits % 2 != 0)
+    // A repeat count beyond a short is no device's; it would only exhaust memory.
+    if (partnerDigits == 0 || partnerDigits % 2 != 0 || repeat > SHRT_MAX)
         return LoadResult::Broken;
     const int length = partnerDigits / 2;
     QByteArray switchStep;

@@ -186,7 +186,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenRulesTest,
                                            BrokenCase{"ShortRowAddress", "0=0,460080,0,550009",
                                                       "0=0,4600,0,550009"},
                                            BrokenCase{"RowTypeUnknown", "0=0,400000,0,550004",
-                                                      "0=0,400000,2,550004"}),
+                                                      "0=0,400000,2,550004"},
+                                           BrokenCase{"PartCountBeyondAShort", "repeat_cnt=16",
+                                                      "repeat_cnt=2000000000"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CopyPrmInfoTest, OnlyAFileThatIsNotOpenFailsTheLoad)

@@ -238,6 +238,10 @@ INSTANTIATE_TEST_SUITE_P(
                  GROUP_HEAD "repeat_address=000100,000100\nparam_size=1\n0=0,37002B,0,3700\n", 0, 0},
         LoadCase{"UnknownMessageType",
                  GROUP_HEAD "repeat_address=000100,000100\nparam_size=1\n0=7,37002B,0,37002C\n", 0, 0},
+        LoadCase{"RepeatCountBeyondAShort",
+                 "[param_special_func]\nsize=1\n0=G\n[G]\nfunc_type=100\nrepeat_cnt=2000000000\n"
+                 "repeat_address=000100,000100\nparam_size=1\n0=0,37002B,0,37002C\n",
+                 0, 0},
         LoadCase{"LongerAddressThanTheTypeNeeds",
                  GROUP_HEAD "repeat_address=000100,000100\nparam_size=1\n0=1,37002B,1,37002C\n", 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
