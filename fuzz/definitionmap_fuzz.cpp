@@ -197,9 +197,9 @@ void UseVoices(Map& m)
         // The first and last parameter of each block: the ends of its records.
         for (int b = 0; b < m.blocks.BlockCount(); ++b) {
             const int last = int(m.blocks.Block(b)->params.size()) - 1;
+            if (last < 0)
+                continue;
             for (int p : {0, last}) {
-                if (p < 0)
-                    continue;
                 const std::vector<uint8_t> address = ParamAddress(m, b, p);
                 VCEMEM_PARAM param;
                 if (!address.empty() && m.vceMem.FindVoiceParam(cat, 0, address.data(), &param))
