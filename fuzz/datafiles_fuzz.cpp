@@ -5,7 +5,7 @@
 #include "console/asgnstyle.h"
 #include "console/dispstyle.h"
 #include "console/editorblk.h"
-#include "console/editorblkowner.h"
+#include "fuzz/silentblockowner.h"
 #include "console/inificache.h"
 #include "console/libraryfolder.h"
 #include "console/midiformat.h"
@@ -22,19 +22,6 @@
 namespace {
 
 const char kShippedMap[] = TERLA_FUZZ_DATA "/TERLA-RACK/LQTERLA-RACK.tpm";
-
-class Owner : public IEditorBlkOwner {
-public:
-    const CMidiFormat& MidiFormats() const override { return formats; }
-    MIDI_MSG_VALUES MessageValues() const override { return MIDI_MSG_VALUES{}; }
-    const ASSIGN_RULE_DATA* AssignRule(int) const override { return nullptr; }
-    void SendToPort(int, const uint8_t*, int) override {}
-    bool IsMultiMap() const override { return true; }
-    void NotifyRemote(const REMOTE_CHANGE&) override {}
-    bool InitialImageFlag() const override { return true; }
-
-    CMidiFormat formats;
-};
 
 class BankMap : public IVoiceBankMap {
 public:
@@ -69,7 +56,7 @@ struct Setup {
     QString PartsPath() const { return m_dir.filePath(QStringLiteral("TERLA-RACK/parts.ini")); }
 
     QTemporaryDir m_dir;
-    Owner owner;
+    SilentBlockOwner owner{true};
     CEditorBlk blocks;
     bool loaded = false;
 };

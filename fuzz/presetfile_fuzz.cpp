@@ -1,7 +1,7 @@
 // The preset file is read back from the data folder at start-up and may be damaged: the
 // loader must survive any bytes and commit nothing it did not fully read.
 #include "console/editorblk.h"
-#include "console/editorblkowner.h"
+#include "fuzz/silentblockowner.h"
 #include "console/midiformat.h"
 #include "console/vcemem.h"
 
@@ -33,19 +33,6 @@ const char kDefinition[] =
     "voice_num=130\r\ntemplate=0\r\nedit=0\r\npreset_voice=1\r\nsize=1\r\n0=0,400000\r\n"
     "[voice_memory_template]\r\nsize=0\r\n";
 
-class Owner : public IEditorBlkOwner {
-public:
-    const CMidiFormat& MidiFormats() const override { return formats; }
-    MIDI_MSG_VALUES MessageValues() const override { return MIDI_MSG_VALUES{}; }
-    const ASSIGN_RULE_DATA* AssignRule(int) const override { return nullptr; }
-    void SendToPort(int, const uint8_t*, int) override {}
-    bool IsMultiMap() const override { return false; }
-    void NotifyRemote(const REMOTE_CHANGE&) override {}
-    bool InitialImageFlag() const override { return false; }
-
-    CMidiFormat formats;
-};
-
 class NoVoice : public IVceMemOwner {
 public:
     int GetCurrentVoice(int*, int*, int*) override { return -1; }
@@ -71,7 +58,7 @@ struct Memory {
     }
 
     QTemporaryDir dir;
-    Owner owner;
+    SilentBlockOwner owner{false};
     CEditorBlk blocks;
     NoVoice noVoice;
     CVceMem memory;
