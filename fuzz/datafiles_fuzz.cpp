@@ -2,15 +2,15 @@
 // definition, its voice file and the part bank list. The input holds the three,
 // separated by zero bytes; each is loaded as the map loads it, against the shipped multi
 // map, and what loaded is then used. Nothing may crash or touch memory it does not own.
-#include "console/asgnstyle.h"
-#include "console/dispstyle.h"
-#include "console/editorblk.h"
+#include "console/blocks/asgnstyle.h"
+#include "console/blocks/dispstyle.h"
+#include "console/blocks/editorblk.h"
 #include "fuzz/silentblockowner.h"
-#include "console/inificache.h"
-#include "console/libraryfolder.h"
-#include "console/midiformat.h"
-#include "console/pluginboardblk.h"
-#include "console/voicebanks.h"
+#include "console/definitions/inificache.h"
+#include "console/definitions/libraryfolder.h"
+#include "console/messages/midiformat.h"
+#include "console/blocks/pluginboardblk.h"
+#include "console/voices/voicebanks.h"
 
 #include <QDir>
 #include <QFile>

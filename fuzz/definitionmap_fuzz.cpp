@@ -2,21 +2,21 @@
 // runs on the input in the chain's order, each stopping the chain when its checks fail,
 // as the parameter map does; what loaded is then used the way the map uses it. Nothing
 // may crash or touch memory it does not own.
-#include "console/asgnstyle.h"
-#include "console/blkadrs.h"
-#include "console/copyblkinfo.h"
-#include "console/copyprminfo.h"
-#include "console/dispstyle.h"
-#include "console/editorblk.h"
-#include "console/editorblkowner.h"
-#include "console/hdr.h"
-#include "console/inificache.h"
-#include "console/midiformat.h"
-#include "console/prmcopier.h"
-#include "console/pluginboardblk.h"
-#include "console/specialprminfo.h"
-#include "console/vcemem.h"
-#include "console/vcememowner.h"
+#include "console/blocks/asgnstyle.h"
+#include "console/messages/blkadrs.h"
+#include "console/voices/copyblkinfo.h"
+#include "console/voices/copyprminfo.h"
+#include "console/blocks/dispstyle.h"
+#include "console/blocks/editorblk.h"
+#include "console/blocks/editorblkowner.h"
+#include "console/messages/hdr.h"
+#include "console/definitions/inificache.h"
+#include "console/messages/midiformat.h"
+#include "console/voices/prmcopier.h"
+#include "console/blocks/pluginboardblk.h"
+#include "console/blocks/specialprminfo.h"
+#include "console/voices/vcemem.h"
+#include "console/voices/vcememowner.h"
 
 #include <QDir>
 #include <QFile>

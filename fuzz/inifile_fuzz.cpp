@@ -1,7 +1,7 @@
 // Definition files come from the data folder and may be edited by hand: the parser
 // and the token operations must survive any bytes.
-#include "console/inifiledata.h"
-#include "console/inifilejob.h"
+#include "console/definitions/inifiledata.h"
+#include "console/definitions/inifilejob.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // The preset file is read back from the data folder at start-up and may be damaged: the
 // loader must survive any bytes and commit nothing it did not fully read.
-#include "console/editorblk.h"
+#include "console/blocks/editorblk.h"
 #include "fuzz/silentblockowner.h"
-#include "console/midiformat.h"
-#include "console/vcemem.h"
+#include "console/messages/midiformat.h"
+#include "console/voices/vcemem.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 // A block owner for fuzz targets that only load and use definitions: it sends nothing
 // and tells no surface.
-#include "console/editorblkowner.h"
-#include "console/midiformat.h"
+#include "console/blocks/editorblkowner.h"
+#include "console/messages/midiformat.h"
 
 class SilentBlockOwner : public IEditorBlkOwner {
 public:

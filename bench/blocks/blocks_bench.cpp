@@ -1,8 +1,8 @@
 // Address resolution walks blocks, ranges and parameters: the cost of a lookup in the
 // shipped multi map, near the front of the list and at its end.
-#include "console/editorblk.h"
-#include "console/libraryfolder.h"
-#include "console/midiformat.h"
+#include "console/blocks/editorblk.h"
+#include "console/definitions/libraryfolder.h"
+#include "console/messages/midiformat.h"
 
 #include <benchmark/benchmark.h>
 

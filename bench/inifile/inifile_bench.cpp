@@ -1,8 +1,8 @@
 // Parsing the shipped definition folder and looking up every key of it, with our
 // reader and with QSettings reading the same files as INI.
-#include "console/inifiledata.h"
-#include "console/inifilejob.h"
-#include "console/libraryfolder.h"
+#include "console/definitions/inifiledata.h"
+#include "console/definitions/inifilejob.h"
+#include "console/definitions/libraryfolder.h"
 
 #include <benchmark/benchmark.h>
 

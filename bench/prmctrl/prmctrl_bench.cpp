@@ -1,7 +1,7 @@
 // One parameter edit, from the device memory's write to the message handed to the port,
 // over every parameter of one part of the shipped multi map. The time per iteration is
 // the time per edit; a MIDI cable takes about 3 ms for the message itself.
-#include "console/synthmemory.h"
+#include "console/memory/synthmemory.h"
 #include "transport/midiproxyinout.h"
 
 #include <benchmark/benchmark.h>

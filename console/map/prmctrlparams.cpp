@@ -1,0 +1,156 @@
+// Reads and writes of parameters, and their values through the assign and display styles.
+#include "console/map/prmctrl.h"
+
+#include <vector>
+
+namespace {
+constexpr int kMaxValueText = 255;
+}
+
+int BytesToValue(int size, const uint8_t* bytes)
+{
+    int value = 0;
+    for (int i = 0; i < size; ++i)
+        value = value << 8 | bytes[i];
+    return value;
+}
+
+void ValueToBytes(int size, int value, uint8_t* bytes)
+{
+    for (int i = size - 1; i >= 0; --i, value >>= 8)
+        bytes[i] = uint8_t(value);
+}
+
+bool CPrmCtrl::WriteParam(int type, const uint8_t* address, const uint8_t* value, int* linked, bool applyLinks,
+                          bool send, bool noSurfaceNotice)
+{
+    const bool written = m_c->editorBlk.WriteParam(type, address, value, linked, applyLinks, send, noSurfaceNotice);
+    if (m_c->midiFormat.AddressLength(type) == 3)
+        m_c->specialPrmInfo.RunSpecialFunctions(type, address, 3);
+    return written;
+}
+
+bool CPrmCtrl::IsValidParam(int type, const uint8_t* address)
+{
+    return m_c->editorBlk.IsValidParam(type, address);
+}
+
+bool CPrmCtrl::GetParamData(int type, const uint8_t* address, uint8_t** data, int* size)
+{
+    if (!m_c->editorBlk.GetParamData(type, address, data, size))
+        return false;
+    if (m_transmit)
+        ApplyPrmCopy(type, address, 3, *size, *data);
+    return true;
+}
+
+int CPrmCtrl::ReadParamBytes(int type, const uint8_t* address, uint8_t* destination)
+{
+    return m_c->editorBlk.ReadParamBytes(type, address, destination);
+}
+
+int CPrmCtrl::ReadParamBytesAt(int type, const uint8_t* address, uint8_t* destination, int skip)
+{
+    return m_c->editorBlk.ReadParamBytesAt(type, address, destination, skip);
+}
+
+bool CPrmCtrl::GetParamOffset(int type, const uint8_t* address, uint8_t** data, int* size)
+{
+    return m_c->editorBlk.GetInitialParamData(type, address, data, size);
+}
+
+bool CPrmCtrl::GetParamInfo(int type, const uint8_t* address, PRM_INFO* info)
+{
+    return m_c->editorBlk.GetParamInfo(type, address, info);
+}
+
+bool CPrmCtrl::StoreBulkData(int type, const uint8_t* address, const uint8_t* data, int length)
+{
+    return m_c->editorBlk.StoreBlockData(type, address, data, length);
+}
+
+bool CPrmCtrl::ApplyInitLink(int type, const uint8_t* address, const uint8_t* value, int size, int link)
+{
+    return m_c->editorBlk.ApplyInitLink(type, address, value, size, link);
+}
+
+void CPrmCtrl::ApplyAllInitLinks()
+{
+    m_c->editorBlk.ApplyAllInitLinks();
+}
+
+bool CPrmCtrl::GetLinkedAddress(int type, const uint8_t* address, int n, QByteArray* linked)
+{
+    return m_c->editorBlk.GetLinkedAddress(type, address, n, linked);
+}
+
+bool CPrmCtrl::GetParamAddress(int block, int n, uint8_t address[3])
+{
+    return m_c->editorBlk.GetParamAddress(block, n, address);
+}
+
+int CPrmCtrl::GetBlockAttribute(int block)
+{
+    const BLK* blk = m_c->editorBlk.Block(block);
+    return blk ? blk->attribute : 0;
+}
+
+int CPrmCtrl::GetBlockInfo(int block)
+{
+    const BLK* blk = m_c->editorBlk.Block(block);
+    return blk ? blk->attribute2 : 0;
+}
+
+int CPrmCtrl::GetBlockDataByte(int block, int position)
+{
+    const BLK* blk = m_c->editorBlk.Block(block);
+    if (!blk || position < 0 || position >= blk->MemSize || position >= blk->current.size())
+        return 0;
+    return uint8_t(blk->current.at(position));
+}
+
+bool CPrmCtrl::DecodeParam(int type, const uint8_t* address, const uint8_t* device, uint8_t* value)
+{
+    PRM_INFO info;
+    if (!GetParamInfo(type, address, &info))
+        return false;
+    return m_c->asgnStyle.Decode(info.assignStyle, device, value, info.size);
+}
+
+bool CPrmCtrl::EncodeParam(int type, const uint8_t* address, const uint8_t* value, uint8_t* device)
+{
+    PRM_INFO info;
+    if (!GetParamInfo(type, address, &info))
+        return false;
+    return m_c->asgnStyle.Encode(info.assignStyle, value, device, info.size);
+}
+
+bool CPrmCtrl::GetParamMin(int type, const uint8_t* address, const uint8_t* range, uint8_t* value)
+{
+    PRM_INFO info;
+    if (!GetParamInfo(type, address, &info))
+        return false;
+    return m_c->asgnStyle.MinValue(info.assignStyle, range, value, info.size);
+}
+
+bool CPrmCtrl::GetParamMax(int type, const uint8_t* address, const uint8_t* range, uint8_t* value)
+{
+    PRM_INFO info;
+    if (!GetParamInfo(type, address, &info))
+        return false;
+    return m_c->asgnStyle.MaxValue(info.assignStyle, range, value, info.size);
+}
+
+bool CPrmCtrl::GetValueText(int type, const uint8_t* address, const uint8_t* value, QString* text)
+{
+    PRM_INFO info;
+    if (!GetParamInfo(type, address, &info))
+        return false;
+    const bool found = m_c->dispStyle.ValueText(info.dispStyle, value, info.size, text, &m_c->editorBlk) ||
+                       (!IsMultiMap() && m_multiMap &&
+                        m_multiMap->m_c->dispStyle.ValueText(info.dispStyle, value, info.size, text,
+                                                            &m_multiMap->m_c->editorBlk));
+    if (found)
+        text->truncate(kMaxValueText);
+    return found;
+}
