@@ -36,15 +36,25 @@ protected:
         ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
     }
 
+    // Scans the folder and answers the good add-on's log.
+    FixtureAddOnLog* scanned()
+    {
+        list.scan(folder.path());
+        return fixtureLog(inFolder("libfixture_good.so"));
+    }
+
     void copy(const char* from, const char* to) { ASSERT_TRUE(QFile::copy(fixturePath(from), inFolder(to))); }
     QString inFolder(const char* name) const { return folder.path() + QLatin1Char('/') + QString::fromLatin1(name); }
 
     QTemporaryDir folder;
+    TAddOnList list;
+    // Attaching only passes the memory API on.
+    int apiStandIn = 0;
+    IMemAPI* api = reinterpret_cast<IMemAPI*>(&apiStandIn);
 };
 
 TEST_F(AddOnScanTest, KeepsTheAddOnsAndUnloadsTheRest)
 {
-    TAddOnList list;
     list.scan(folder.path());
     ASSERT_EQ(list.records().size(), 2u);
     QStringList folders;
@@ -67,21 +77,17 @@ TEST_F(AddOnScanTest, KeepsTheAddOnsAndUnloadsTheRest)
 TEST_F(AddOnScanTest, DeletingTheListReleasesAndUnloads)
 {
     {
-        TAddOnList list;
-        list.scan(folder.path());
-        ASSERT_EQ(list.records().size(), 2u);
+        TAddOnList own;
+        own.scan(folder.path());
+        ASSERT_EQ(own.records().size(), 2u);
     }
     EXPECT_FALSE(isLoaded(inFolder("libfixture_good.so")));
 }
 
 TEST_F(AddOnScanTest, AttachesOnceAndOnlyWithAMemoryApi)
 {
-    TAddOnList list;
-    list.scan(folder.path());
-    FixtureAddOnLog* log = fixtureLog(inFolder("libfixture_good.so"));
+    FixtureAddOnLog* log = scanned();
     ASSERT_NE(log, nullptr);
-    int apiStandIn = 0;
-    auto* api = reinterpret_cast<IMemAPI*>(&apiStandIn);
     list.attach(nullptr, nullptr);
     EXPECT_EQ(log->attachCalls, 0);
     list.attach(api, nullptr);
@@ -93,12 +99,8 @@ TEST_F(AddOnScanTest, AttachesOnceAndOnlyWithAMemoryApi)
 // An add-on whose AttachHost fails stays unattached and is asked again.
 TEST_F(AddOnScanTest, FailedAttachIsTriedAgain)
 {
-    TAddOnList list;
-    list.scan(folder.path());
-    FixtureAddOnLog* log = fixtureLog(inFolder("libfixture_good.so"));
+    FixtureAddOnLog* log = scanned();
     ASSERT_NE(log, nullptr);
-    int apiStandIn = 0;
-    auto* api = reinterpret_cast<IMemAPI*>(&apiStandIn);
     log->attachResult = E_FAIL;
     list.attach(api, nullptr);
     log->attachResult = S_OK;
@@ -109,7 +111,6 @@ TEST_F(AddOnScanTest, FailedAttachIsTriedAgain)
 
 TEST_F(AddOnScanTest, NotifiesEveryAddOn)
 {
-    TAddOnList list;
     list.scan(folder.path());
     list.notify(EditorWindowsRestored);
     for (const char* name : {"libfixture_good.so", "More/libfixture_second.so"}) {
