@@ -528,6 +528,37 @@ TEST_F(EditorBlk, MessagesOfInitialDataLinksAreNotHeldBackByMute)
     EXPECT_TRUE(m_owner.sent.empty()) << "the parameter's own message is held back";
 }
 
+// A short list that names one block of 1 MiB images over and over.
+QByteArray RepeatedBigBlock(int times)
+{
+    QByteArray text = "[common_info]\nedit_mode=1\n[block_list]\nsize=" + QByteArray::number(times) + "\n";
+    for (int i = 0; i < times; ++i)
+        text += QByteArray::number(i) + "=Big\n";
+    return text
+           + "[Big]\nMemSize=1048576\nmidi=0\nadrsInfoSize=1\ninfo0=360000,360003,000000,000000,4\nName=Big\n"
+             "BlkPrmSize=0\nsize=0\n"
+             "[InitLinkList]\nsize=0\n[Init adrs]\nsize=0\n[Init data]\nsize=0\n[InitDataMapList]\nsize=0\n";
+}
+
+TEST_F(EditorBlk, TheImagesOfAMapAreCapped)
+{
+    const struct {
+        const char* name;
+        int times;
+        bool loads;
+    } cases[] = {
+        {"five blocks: 15 MiB of images", 5, true},
+        {"a 1.1 KB list asking for 1 GB", 340, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CEditorBlk blk;
+        const QString path = Write(kOneTypeFormats + RepeatedBigBlock(c.times));
+        blk.Attach(&m_owner, &m_owner.formats);
+        EXPECT_EQ(blk.LoadEditorBlock(path), c.loads);
+    }
+}
+
 struct BrokenCase {
     const char* name;
     const char* from;
