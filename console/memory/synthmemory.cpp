@@ -67,29 +67,28 @@ void CSynthMemory::CreateMemoryMaps()
     FinishMaps();
 }
 
+// A map that fails to load is kept: a later reload (File New) runs its definition again.
 bool CSynthMemory::LoadMultiMap()
 {
-    auto map = std::make_unique<CPrmCtrl>(m_owner);
+    m_multiMap = std::make_unique<CPrmCtrl>(m_owner);
     if (m_setup)
-        m_setup(*map);
-    if (!map->OpenDefinition(CPrmCtrl::kMultiMode)) {
+        m_setup(*m_multiMap);
+    if (!m_multiMap->OpenDefinition(CPrmCtrl::kMultiMode)) {
         ShowFailure(kMultiFailed);
         return false;
     }
-    m_multiMap = std::move(map);
     return true;
 }
 
 bool CSynthMemory::LoadVoiceMap()
 {
-    auto map = std::make_unique<CPrmCtrl>(m_owner);
+    m_voiceMap = std::make_unique<CPrmCtrl>(m_owner);
     if (m_setup)
-        m_setup(*map);
-    if (!map->OpenDefinition(CPrmCtrl::kVoiceMode)) {
+        m_setup(*m_voiceMap);
+    if (!m_voiceMap->OpenDefinition(CPrmCtrl::kVoiceMode)) {
         ShowFailure(kVoiceFailed);
         return false;
     }
-    m_voiceMap = std::move(map);
     m_multiMap->SetVoiceMap(m_voiceMap.get());
     m_voiceMap->SetFullMap(false);
     m_voiceMap->SetMultiMap(m_multiMap.get());
