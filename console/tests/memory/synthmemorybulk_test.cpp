@@ -232,7 +232,8 @@ TEST(FacadeSetup, AnEngineThatCannotLoadFailsItsMap)
         map.SetBulkEngine(std::move(engine));
     });
     EXPECT_NE(memory.MultiMap(), nullptr);
-    EXPECT_EQ(memory.VoiceMap(), nullptr);
+    EXPECT_NE(memory.VoiceMap(), nullptr) << "kept, so that a reload runs it again";
+    EXPECT_EQ(memory.MultiMap()->VoiceMap(), nullptr) << "but not linked";
     ASSERT_EQ(script.requestCount(), 1u);
     EXPECT_TRUE(script.requests().at(0).text.startsWith("Failed creating voice memory map!"));
 }
