@@ -81,9 +81,15 @@ public:
         if (isSilent())
             ++silentRefreshes;
     }
+    void applyConnection(int layer) override
+    {
+        ++connections;
+        TMemProxy::applyConnection(layer);
+    }
     int refreshes = 0;
     int refreshesWhileBlocked = 0;
     int silentRefreshes = 0;
+    int connections = 0;
 };
 
 // Receives a notifier's values.
