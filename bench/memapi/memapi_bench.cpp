@@ -5,7 +5,7 @@
 #include "console/api/terlaimemapi.h"
 #include "memapi/memproxy.h"
 #include "memapi/simplenotifier.h"
-#include "transport/midiproxyinout.h"
+#include "bench/common/countingport.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -18,21 +18,6 @@
 namespace {
 
 constexpr double kCableSeconds = 3.2e-3;
-
-class CountingPort : public TMIDIProxyInOut {
-public:
-    int read(int, const void*, bool, bool) override { return 0; }
-    bool outputData(int, const void*) override
-    {
-        ++messages;
-        return true;
-    }
-    QUuid currentPortGuid(int) override { return QUuid(); }
-    int selectPorts(const QUuid[2], int) override { return 0; }
-    void setChannelInput(bool) override {}
-    bool channelInput() override { return false; }
-    int64_t messages = 0;
-};
 
 class Receiver : public QObject {
     Q_OBJECT
