@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <future>
 #include <memory>
@@ -258,6 +259,9 @@ TEST(HostMidi, EventsSentToAnOutputArriveAtTheFiltersFromItsLoopbackInput)
     {
         std::lock_guard<std::mutex> lock(filter.mutex);
         ASSERT_EQ(filter.seen.size(), 2u);
+        // Each port keeps its order; two ports have none between them.
+        std::sort(filter.seen.begin(), filter.seen.end(),
+                  [](const SeenEvent& a, const SeenEvent& b) { return a.port > b.port; });
         EXPECT_EQ(filter.seen[0].type, HostEventNoteOn);
         EXPECT_EQ(filter.seen[0].port, 2);
         EXPECT_EQ(filter.seen[0].channel, 5u);
