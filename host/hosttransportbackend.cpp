@@ -95,7 +95,9 @@ QStringList driverPortNames(bool output)
 HostTransportBackend::HostTransportBackend() : m_wire(std::make_shared<Wire>())
 {
     m_thread = std::thread([wire = m_wire] { wire->deliverLoop(); });
-    for (int i = 0; i < driverPortNames(false).size(); ++i) {
+    const int inputs = int(midiInGetNumDevs());
+    const int outputs = int(midiOutGetNumDevs());
+    for (int i = 0; i < inputs; ++i) {
         TMIDITransport& input = MIDITransportInstance(nullptr);
         m_observers.push_back(std::make_unique<InputObserver>(*m_wire, i, input));
         input.registerMIDIobserver(m_observers.back().get());
@@ -103,7 +105,7 @@ HostTransportBackend::HostTransportBackend() : m_wire(std::make_shared<Wire>())
             qWarning("HostTransportBackend: MIDI input %d cannot be opened", i + 1);
         m_inputs.push_back(&input);
     }
-    for (int i = 0; i < driverPortNames(true).size(); ++i) {
+    for (int i = 0; i < outputs; ++i) {
         TMIDITransport& output = MIDITransportInstance(nullptr);
         if (!output.openOutput(i + 1))
             qWarning("HostTransportBackend: MIDI output %d cannot be opened", i + 1);
