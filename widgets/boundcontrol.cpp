@@ -101,3 +101,13 @@ QString CBoundControl::valueText(int value, int tableId, QPixmap* image, int fla
                              withAddress ? element : int16_t(0), withAddress ? parameter : int16_t(0));
     return text;
 }
+
+bool CBoundControl::valueOfTypedNumber(double number, int tableId, int* value)
+{
+    if (!memAPIReady())
+        return false;
+    *value = memAPI()->MAPI_valueFromDisplay(tableId, static_cast<float>(number), nullptr);
+    if (isUndoEnable())
+        memAPI()->MAPI_save4undo(this);
+    return true;
+}

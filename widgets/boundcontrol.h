@@ -47,6 +47,9 @@ protected:
     // Writes a user's edit: only when ready and not silent, with fresh write flags and
     // mode 1. True when it wrote.
     bool writeUserValue(int value);
+    // The value of a number the user typed, through the value table; asks for an undo
+    // save first when the control has undo. False when not ready.
+    bool valueOfTypedNumber(double number, int tableId, int* value);
     // The memory API's text (or image) for a value of this control's instance.
     QString valueText(int value, int tableId, QPixmap* image, int flag, bool withAddress);
 
