@@ -52,9 +52,10 @@ void CBoundControl::process(const uint8_t* data, int operation, uint32_t extra)
     applyValue(value, operation, extra);
 }
 
-int CBoundControl::valueForOperation(const uint8_t* data, int operation)
+int CBoundControl::valueForOperation(TMemProxy& source, const uint8_t* data, int operation)
 {
-    IMemAPI* api = memAPI();
+    IMemAPI* api = source.memAPI();
+    const int16_t element = source.element, parameter = source.parameter, instance = source.instance;
     const int current = api->MAPI_getValue(element, parameter, instance, 0, nullptr);
     auto* stream = reinterpret_cast<QDataStream*>(const_cast<uint8_t*>(data));
     switch (operation) {
@@ -76,7 +77,7 @@ int CBoundControl::valueForOperation(const uint8_t* data, int operation)
         return current;
     }
     case Copy:
-        TParamInfoWriter(*this, current, stream, -1);
+        TParamInfoWriter(source, current, stream, -1);
         return current;
     default:
         return current;

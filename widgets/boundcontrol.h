@@ -40,8 +40,10 @@ protected:
 
     // The value that a refresh of this operation shows: current, default, pasted or
     // copied (the copy record goes into the stream); the paste and copy data is a
-    // QDataStream*, as the framework passes it.
-    int valueForOperation(const uint8_t* data, int operation);
+    // QDataStream*, as the framework passes it. The address and API are those of source
+    // (the control itself unless it stands for another proxy); source must be ready.
+    int valueForOperation(const uint8_t* data, int operation) { return valueForOperation(*this, data, operation); }
+    static int valueForOperation(TMemProxy& source, const uint8_t* data, int operation);
     // Whether the calling thread is not the GUI thread; then the refresh was re-posted.
     bool repostedOffGuiThread();
     // Writes a user's edit: only when ready and not silent, with fresh write flags and
