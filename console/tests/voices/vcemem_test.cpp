@@ -62,7 +62,7 @@ TEST_F(VceMemTest, ImageIsTheCategoryBlocksInRowOrder)
     EXPECT_EQ(info.voiceCount, 200);
     EXPECT_EQ(info.templateIndex, 1);
     EXPECT_EQ(info.edit, 1);
-    EXPECT_EQ(info.nameLength, 3);  // bounded by the room behind 48 00 01 in its 4-byte record
+    EXPECT_EQ(info.nameLength, 3);  // all the room behind 48 00 01 in its 4-byte record
     EXPECT_FALSE(memory.GetCategoryInfo(-1, &info));
 }
 
@@ -460,6 +460,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"RowOutsideEveryBlock", "2=0,440000", "2=0,450000"},
                       LoadCase{"RowAddressTooShort", "2=0,440000", "2=0,4400"},
                       LoadCase{"NameOutsideTheCategoryBlocks", "voice_name_adrs=0,480001", "voice_name_adrs=0,400001"},
+                      LoadCase{"NameLongerThanItsRoom", "voice_name_adrs=0,480001,3", "voice_name_adrs=0,480001,4"},
                       LoadCase{"VoiceCountBeyondAByte", "voice_num=200", "voice_num=256"},
                       LoadCase{"NegativeVoiceCount", "voice_num=8", "voice_num=-1"},
                       LoadCase{"BrokenMemoryAddress", "MemoryAddress=0,410000", "MemoryAddress=0,41"},
@@ -467,6 +468,27 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"NoTemplateList", "[voice_memory_template]", "[voice_templates]"},
                       LoadCase{"MissingTemplateRow", "[TplOne]\nsize=1\n", "[TplOne]\nsize=2\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The crowd's 200 voices each made of its name block and `rows` copies of the 100-byte
+// common block.
+QByteArray CrowdOfRows(int rows)
+{
+    QByteArray crowd = "size=" + QByteArray::number(rows + 1) + "\n0=0,480000\n";
+    for (int r = 1; r <= rows; ++r)
+        crowd += QByteArray::number(r) + "=0,400000\n";
+    QByteArray text(kVoiceCategories);
+    text.replace("size=1\n0=0,480000\n[duplicate_blk]", crowd + "[duplicate_blk]");
+    return text;
+}
+
+TEST(VceMemLoad, TheVoiceImagesOfAMapAreCapped)
+{
+    VoiceMemFixture within;
+    EXPECT_TRUE(within.Load(CrowdOfRows(700))) << "14 MB of voices";
+    VoiceMemFixture beyond;
+    EXPECT_FALSE(beyond.Load(CrowdOfRows(900))) << "18 MB of voices";
+    EXPECT_EQ(beyond.memory.CategoryCount(), 0);
+}
 
 // A category's rows are read with the address length of its own type; a row whose type has
 // a longer address fails the load rather than being looked up past the bytes read.

@@ -1,0 +1,3 @@
+#include "utilities/iclientservices.h"
+
+IClientServices::~IClientServices() = default;

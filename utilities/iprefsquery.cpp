@@ -1,0 +1,3 @@
+#include "utilities/iprefsquery.h"
+
+IPrefsQuery::~IPrefsQuery() = default;

@@ -1,0 +1,3 @@
+#include "utilities/iterlavoicedata.h"
+
+ITerlaVoiceData::~ITerlaVoiceData() = default;
