@@ -1,8 +1,8 @@
 #include "shell/classfactories.h"
 
+#include "console/api/terlamemapifactory.h"
 #include "shell/compihxinitialise.h"
 #include "shell/editorclsid.h"
-#include "shell/memapifactory.h"
 #include "shell/servercounts.h"
 #include "platform/module.h"
 
@@ -50,7 +50,7 @@ HRESULT CompIHXInitialiseFactory::CreateInstance(IUnknown* outer, REFIID iid, vo
     *object = nullptr;
     if (outer)
         return CLASS_E_NOAGGREGATION;
-    auto* root = new (std::nothrow) CompIHXInitialise(ConsoleMemAPIFactory(), shellFolder());
+    auto* root = new (std::nothrow) CompIHXInitialise(MemAPI_Factory(), shellFolder());
     if (!root)
         return E_OUTOFMEMORY;
     const HRESULT result = root->QueryInterface(iid, object);
