@@ -5,6 +5,7 @@
 #include "console/tests/fixtures/recordingport.h"
 #include "memapi/memapitask.h"
 #include "memapi/simplenotifier.h"
+#include "utilities/iprefsquery.h"
 
 #include <gtest/gtest.h>
 
@@ -300,6 +301,52 @@ TEST(MemAPIFactory, ModelsMadeAndReleasedOnSeveralThreads)
     // Companions released off their thread go by deferred deletion.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(made, 8);
+}
+
+} // namespace
+
+namespace {
+
+// The shell's preferences as far as binding the device port reads and writes them.
+class StubPrefs : public IPrefsQuery {
+public:
+    QVariant PQ_get(int key) override { return values.value(key); }
+    QUuid PQ_portGuid(bool) override { return QUuid(); }
+    HRESULT PQ_set(int key, const QVariant& value) override
+    {
+        values.insert(key, value);
+        return S_OK;
+    }
+    HRESULT PQ_queryHost(void**) override { return E_FAIL; }
+    HRESULT PQ_save(QDataStream&) override { return E_NOTIMPL; }
+    HRESULT PQ_load(QDataStream&) override { return E_NOTIMPL; }
+    HRESULT PQ_saveLayout(QDataStream&) override { return E_NOTIMPL; }
+    HRESULT PQ_loadLayout(QDataStream&) override { return E_NOTIMPL; }
+    QMap<int, QVariant> values;
+};
+
+TEST_F(ApiFixture, BindingTheDevicePortTakesTheDeviceNumberFromThePreferences)
+{
+    RecordingPort port;
+    StubPrefs prefs;
+    prefs.values.insert(PrefConsoleId, 0x25);
+    ASSERT_EQ(api->MAPI_setPortAccessor(&port, &prefs, 0, nullptr), S_OK);
+    EXPECT_EQ(api->MAPI_prefs(), &prefs);
+    EXPECT_EQ(prefs.values.value(PrefPresetVoicesLoaded), QVariant(0)) << "no preset voices received yet";
+    ASSERT_TRUE(facade().SetValue(kPart, 1, kVolume, 90));
+    EXPECT_EQ(port.TakeMessages(), QByteArrayList{"F0 7D 15 5A 37 01 0D 5A 61 F7"}) << "device number 5 of 0x25";
+}
+
+TEST_F(ApiFixture, ANewDocumentKeepsThePortsAndTheDeviceNumber)
+{
+    RecordingPort port;
+    StubPrefs prefs;
+    prefs.values.insert(PrefConsoleId, 3);
+    api->MAPI_setPortAccessor(&port, &prefs, 0, nullptr);
+    companion().fileNew();
+    ASSERT_TRUE(facade().SetValue(kPart, 1, kVolume, 90));
+    ASSERT_EQ(port.messages.size(), 1);
+    EXPECT_TRUE(port.messages.at(0).startsWith("F0 7D 13 5A")) << port.messages.at(0).toStdString();
 }
 
 } // namespace
