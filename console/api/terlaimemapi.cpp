@@ -76,11 +76,12 @@ void TerlaIMemAPI::removeTranslator()
 
 void TerlaIMemAPI::destroyCompanion()
 {
+    TerlaIMemAPIQObject* companion = nullptr;
     {
         QMutexLocker lock(&apiLock());
         qself_ = nullptr;
+        companion = std::exchange(companion_, nullptr);
     }
-    TerlaIMemAPIQObject* companion = std::exchange(companion_, nullptr);
     if (!companion)
         return;
     // Events still queued for it find no owner; on its own thread it goes at once.
