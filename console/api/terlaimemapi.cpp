@@ -34,9 +34,11 @@ TerlaIMemAPI::TerlaIMemAPI()
     registryHeld_ = true;
     installTranslator();
     initialize();
-    facade_ = std::make_unique<CSynthMemory>(this);
-    companion_ = new TerlaIMemAPIQObject(this);
+    // Loading may already start the task, which reads the facade under the lock.
+    auto facade = std::make_unique<CSynthMemory>(this);
     QMutexLocker lock(&apiLock());
+    facade_ = std::move(facade);
+    companion_ = new TerlaIMemAPIQObject(this);
     qself_ = companion_;
 }
 
