@@ -415,3 +415,21 @@ TEST_F(FileCommandTest, YesWithoutTheShellLeavesTheDocumentDirty)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ApiFixture, TheCompanionIsReachedAsItsInterfacesFromAnotherModule)
+{
+    QObject* self = api->MAPI_qself();
+    ASSERT_EQ(self, &companion());
+    auto* voices = dynamic_cast<ITerlaVoiceData*>(self);
+    ASSERT_NE(voices, nullptr);
+    auto* document = dynamic_cast<NS_Utilities::TDocuSaveLoad*>(self);
+    ASSERT_NE(document, nullptr);
+    voices->setModified(true);
+    EXPECT_TRUE(voices->isModified());
+    EXPECT_EQ(document->DSL_applicationCaption(), "Terla Editor");
+    EXPECT_EQ(self->thread(), QCoreApplication::instance()->thread());
+}
+
+} // namespace
