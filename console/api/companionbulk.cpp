@@ -49,20 +49,47 @@ void TerlaIMemAPIQObject::stopBulk()
     setHostProperty(false);
 }
 
-void TerlaIMemAPIQObject::stopBulkRequest() { stopBulk(); }
-void TerlaIMemAPIQObject::cancelBulkReceive() { stopBulk(); }
+void TerlaIMemAPIQObject::stopBulkRequest()
+{
+    stopBulk();
+}
+void TerlaIMemAPIQObject::cancelBulkReceive()
+{
+    stopBulk();
+}
 
-void TerlaIMemAPIQObject::OnRcvErrorOccured(int code) { emit bulkRcvErrorOccurred(code); }
+void TerlaIMemAPIQObject::OnRcvErrorOccured(int code)
+{
+    emit bulkRcvErrorOccurred(code);
+}
 
-void TerlaIMemAPIQObject::onRcvIdentityReply() {}
-void TerlaIMemAPIQObject::identityReplyTimeOut() {}
-void TerlaIMemAPIQObject::specialBulkRequestTimeOuted() {}
-void TerlaIMemAPIQObject::onRcvBulk() {}
+void TerlaIMemAPIQObject::onRcvIdentityReply()
+{
+}
+void TerlaIMemAPIQObject::identityReplyTimeOut()
+{
+}
+void TerlaIMemAPIQObject::specialBulkRequestTimeOuted()
+{
+}
+void TerlaIMemAPIQObject::onRcvBulk()
+{
+}
 
 // Seams of the paced bulk sending and of the receive progress: the slots exist, so that
 // dialogs connect to them by signature, and do nothing until the bulk engines come.
-void TerlaIMemAPIQObject::sendMultiBulk() {}
-void TerlaIMemAPIQObject::sendUserVoiceBulk(int) {}
-void TerlaIMemAPIQObject::bulkTimer() {}
-void TerlaIMemAPIQObject::onRcvProgressChanged(int) {}
-void TerlaIMemAPIQObject::onSendProgressChanged(int, int) {}
+void TerlaIMemAPIQObject::sendMultiBulk()
+{
+}
+void TerlaIMemAPIQObject::sendUserVoiceBulk(int)
+{
+}
+void TerlaIMemAPIQObject::bulkTimer()
+{
+}
+void TerlaIMemAPIQObject::onRcvProgressChanged(int)
+{
+}
+void TerlaIMemAPIQObject::onSendProgressChanged(int, int)
+{
+}

@@ -34,9 +34,11 @@ TerlaIMemAPI::TerlaIMemAPI()
     registryHeld_ = true;
     installTranslator();
     initialize();
-    facade_ = std::make_unique<CSynthMemory>(this);
-    companion_ = new TerlaIMemAPIQObject(this);
+    // Loading may already start the task, which reads the facade under the lock.
+    auto facade = std::make_unique<CSynthMemory>(this);
     QMutexLocker lock(&apiLock());
+    facade_ = std::move(facade);
+    companion_ = new TerlaIMemAPIQObject(this);
     qself_ = companion_;
 }
 
@@ -76,11 +78,12 @@ void TerlaIMemAPI::removeTranslator()
 
 void TerlaIMemAPI::destroyCompanion()
 {
+    TerlaIMemAPIQObject* companion = nullptr;
     {
         QMutexLocker lock(&apiLock());
         qself_ = nullptr;
+        companion = std::exchange(companion_, nullptr);
     }
-    TerlaIMemAPIQObject* companion = std::exchange(companion_, nullptr);
     if (!companion)
         return;
     // Events still queued for it find no owner; on its own thread it goes at once.

@@ -102,8 +102,8 @@ private:
     void setupRemotePorts();
 
     std::unique_ptr<CSynthMemory> facade_;
-    TerlaIMemAPIQObject* companion_ = nullptr;     // owned
-    TMIDIProxyInOut* surfacePort_ = nullptr;       // channel 1; guarded by the API lock
+    TerlaIMemAPIQObject* companion_ = nullptr; // owned
+    TMIDIProxyInOut* surfacePort_ = nullptr; // channel 1; guarded by the API lock
     std::unique_ptr<QTranslator> translator_;
     bool registryHeld_ = false;
     bool finalRelease_ = false; // guarded by the API lock; no task is started once set

@@ -21,8 +21,8 @@ class QTimer;
 class TerlaIMemAPI;
 
 class RACK_XDK21_CONSOLE_EXPORT TerlaIMemAPIQObject : public QObject,
-                                                       public NS_Utilities::TDocuSaveLoad,
-                                                       public ITerlaVoiceData {
+                                                      public NS_Utilities::TDocuSaveLoad,
+                                                      public ITerlaVoiceData {
     Q_OBJECT
 public:
     // The File Save feature of the dialogs add-on, opened when the user wants to save first.
@@ -146,5 +146,5 @@ private:
     PendingAction pendingAction_ = kNoAction;
     QString pendingFileName_;
     // Made with the voice data work; null until then.
-    std::array<std::array<CSimpleNotifier*, kVoiceNameLength>, kVoiceTypes> nameNotifiers_{};
+    std::array<std::array<CSimpleNotifier*, kVoiceNameLength>, kVoiceTypes> nameNotifiers_ {};
 };
