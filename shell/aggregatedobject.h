@@ -14,7 +14,7 @@ public:
         , m_iid(iid)
     {
     }
-    ~TAggregatedObject() override = default;
+    virtual ~TAggregatedObject() = default;
 
     HRESULT QueryInterface(REFIID iid, void** object) override
     {

@@ -111,15 +111,14 @@ MemAPITask* TerlaIMemAPI::MAPI_task(HRESULT* err)
 void TerlaIMemAPI::notifyObservers(int element, int parameter, int instance)
 {
     MemAPITask* task = MAPI_task(nullptr);
-    if (!task)
+    if (!task || element < 0)
         return;
-    if (element >= 0) {
-        task->alertProxy(element, parameter, instance);
-        if (element == kPartElement && parameter >= kFirstSwitchByte && parameter <= kLastSwitchByte)
-            for (int bit = 0; bit < 8; ++bit)
-                task->alertProxy(kSwitchBitElement, (parameter - kFirstSwitchByte) * 8 + bit, instance);
-    }
-    task->alert();
+    // The task is not woken here: the multi map's change queue wakes it whenever a change
+    // becomes pending, and a wake-up per edit would only cost a thread switch.
+    task->alertProxy(element, parameter, instance);
+    if (element == kPartElement && parameter >= kFirstSwitchByte && parameter <= kLastSwitchByte)
+        for (int bit = 0; bit < 8; ++bit)
+            task->alertProxy(kSwitchBitElement, (parameter - kFirstSwitchByte) * 8 + bit, instance);
 }
 
 void TerlaIMemAPI::notifyAll()

@@ -36,8 +36,7 @@ public:
     TerlaIMemAPIQObject* companion() const { return companion_; }
     QRecursiveMutex& apiMutex() { return apiLock(); }
 
-    // Alerts the observers of one address (the eight switch bits too for a switch byte)
-    // and wakes the task.
+    // Alerts the observers of one address (the eight switch bits too for a switch byte).
     void notifyObservers(int element, int parameter, int instance);
     // Every observer refreshes itself; GUI thread only.
     void notifyAll();
