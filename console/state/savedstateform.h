@@ -2,6 +2,8 @@
 // The two forms of the device state in the host's stream: the current one ("XDKS", "2000", a
 // big-endian length and the state data) and the older one, a fixed header with the port
 // identities and the device number, followed by the two memory images.
+#include "rack_xdk21_console_export.h"
+
 #include "platform/guid.h"
 #include "platform/stream.h"
 
@@ -31,11 +33,11 @@ struct OldHeader {
 
 // Parses the older form's fixed part. False, with nothing to apply, for a header that is cut
 // short or whose flag is neither 0 nor 1: such a stream is no state of ours.
-bool parseOldHeader(const QByteArray& header, OldHeader* parsed);
+RACK_XDK21_CONSOLE_EXPORT bool parseOldHeader(const QByteArray& header, OldHeader* parsed);
 
 // Reads the rest of the older form's fixed part after the first four bytes already read;
 // S_OK with the parsed header, the stream's answer for a short read, E_FAIL for a header
 // parseOldHeader refuses.
-HRESULT readOldHeader(IStream* stream, const char first[4], OldHeader* parsed);
+RACK_XDK21_CONSOLE_EXPORT HRESULT readOldHeader(IStream* stream, const char first[4], OldHeader* parsed);
 
 } // namespace SavedStateForm
