@@ -35,6 +35,8 @@ public:
 
     // Made by the memory API's set-up on the host's thread, and handed to the GUI thread.
     explicit TerlaIMemAPIQObject(TerlaIMemAPI* owner);
+    // Null once the owner went.
+    TerlaIMemAPI* owner() const { return owner_.load(); }
     ~TerlaIMemAPIQObject() override;
 
     // The owner goes: every later request does nothing.
