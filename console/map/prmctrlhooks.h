@@ -63,6 +63,15 @@ public:
     virtual int GetSendProgress() const = 0;
 };
 
+// The parameter that a surface message changed, handed back to the memory API so that it
+// alerts the parameter's observers and moves the focus there; element -1 for none.
+struct REMOTE_REPLY {
+    int element = -1;
+    int instance = -1;
+    int parameter = -1;
+    bool IsSet() const { return element >= 0; }
+};
+
 // RefreshSurface flags.
 inline constexpr int kSurfaceRefreshAll = 15;
 inline constexpr int kSurfaceRefreshWindow = 1;
@@ -78,8 +87,10 @@ public:
     virtual void UpdateSoloLed(int part, bool soloed) = 0;
     // Flags: 15 everything, 1 the current window.
     virtual void RefreshSurface(int flags) = 0;
-    // Input from the surface's port: up to three bytes of a channel message.
-    virtual void OnRemoteMidiIn(uint8_t status, uint8_t data1, uint8_t data2, int count, int extra) = 0;
+    // Input from the surface's port: up to three bytes of a channel message. The reply is
+    // cleared first, then names the parameter the message changed, if any.
+    virtual void OnRemoteMidiIn(uint8_t status, uint8_t data1, uint8_t data2, int fromSurface,
+                                REMOTE_REPLY* reply) = 0;
     // The object that emits "openGuiWindow(int,int,int)".
     virtual QObject* Signals() = 0;
 };

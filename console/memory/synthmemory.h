@@ -131,7 +131,8 @@ public:
 
     // --- input
     void DispatchSysExIn(const uint8_t* bytes, int length, bool addStartByte);
-    void DispatchRemoteIn(const uint8_t* bytes, int length, int ignored, int extra);
+    // The reply names the parameter the surface changed; it stays cleared without a surface.
+    void DispatchRemoteIn(const uint8_t* bytes, int length, int ignored, REMOTE_REPLY* reply);
     // `slot` as SLOT() gives it.
     bool ConnectOpenGuiWindow(QObject* receiver, const char* slot);
 

@@ -181,9 +181,11 @@ public:
     void UpdateMuteLed(int part, bool muted) override { *m_log << QString("mute led %1 %2").arg(part).arg(muted); }
     void UpdateSoloLed(int part, bool soloed) override { *m_log << QString("solo led %1 %2").arg(part).arg(soloed); }
     void RefreshSurface(int flags) override { *m_log << QString("refresh %1").arg(flags); }
-    void OnRemoteMidiIn(uint8_t a, uint8_t b, uint8_t c, int count, int extra) override
+    void OnRemoteMidiIn(uint8_t a, uint8_t b, uint8_t c, int fromSurface, REMOTE_REPLY* reply) override
     {
-        *m_log << QString("in %1 %2 %3 %4 %5").arg(a).arg(b).arg(c).arg(count).arg(extra);
+        *m_log << QString("in %1 %2 %3 %4").arg(a).arg(b).arg(c).arg(fromSurface);
+        if (reply && b == 0x10)
+            *reply = REMOTE_REPLY{0x37, 2, 0x0D};
     }
     QObject* Signals() override { return nullptr; }
 
@@ -211,8 +213,12 @@ TEST(FacadeSetup, EnginesAndTheSurfaceArePluggedInBeforeEachMapLoads)
     EXPECT_EQ(log, (QStringList{"changed 37020d", "mute led 2 1"}));
     log.clear();
     const uint8_t in[] = {0xB0, 0x10};
-    memory.DispatchRemoteIn(in, 2, 0, 7);
-    EXPECT_EQ(log, QStringList{"in 176 16 0 1 7"});
+    REMOTE_REPLY reply;
+    memory.DispatchRemoteIn(in, 2, 0, &reply);
+    EXPECT_EQ(log, QStringList{"in 176 16 0 1"});
+    EXPECT_EQ(reply.element, 0x37) << "the surface's reply reaches the caller";
+    EXPECT_EQ(reply.instance, 2);
+    EXPECT_EQ(reply.parameter, 0x0D);
 }
 
 TEST(FacadeSetup, AnEngineThatCannotLoadFailsItsMap)
@@ -226,7 +232,8 @@ TEST(FacadeSetup, AnEngineThatCannotLoadFailsItsMap)
         map.SetBulkEngine(std::move(engine));
     });
     EXPECT_NE(memory.MultiMap(), nullptr);
-    EXPECT_EQ(memory.VoiceMap(), nullptr);
+    EXPECT_NE(memory.VoiceMap(), nullptr) << "kept, so that a reload runs it again";
+    EXPECT_EQ(memory.MultiMap()->VoiceMap(), nullptr) << "but not linked";
     ASSERT_EQ(script.requestCount(), 1u);
     EXPECT_TRUE(script.requests().at(0).text.startsWith("Failed creating voice memory map!"));
 }

@@ -1,0 +1,27 @@
+#pragma once
+// Where the build put the fixture add-ons, and how a test reads what one of them recorded.
+#include "shell/tests/fixtures/fixtureaddon.h"
+
+#include <QLibrary>
+#include <QString>
+
+// The folder beside the test programs that holds the fixture add-ons (a sub-folder of the
+// tests' own folder, so the shell's scan from there finds them).
+inline QString fixtureFolder()
+{
+    return QStringLiteral(TERLA_FIXTURE_ADDON_DIR);
+}
+
+inline QString fixturePath(const char* fileName)
+{
+    return fixtureFolder() + QLatin1Char('/') + QString::fromLatin1(fileName);
+}
+
+// The log of the fixture add-on loaded from path; null when it is not loaded.
+inline FixtureAddOnLog* fixtureLog(const QString& path)
+{
+    QLibrary library(path);
+    library.setLoadHints(QLibrary::PreventUnloadHint);
+    auto log = reinterpret_cast<FixtureAddOnLogFunction>(library.resolve(FixtureAddOnLogExport));
+    return log ? log() : nullptr;
+}

@@ -1,0 +1,99 @@
+#include "widgets/images/imagegenerator.h"
+
+#include "widgets/images/painters.h"
+
+#include <functional>
+#include <vector>
+
+namespace WidgetImages {
+
+namespace {
+
+// Cell rows of the button strips, as the on/off button cuts them: face 0 is shown while
+// the button is on, face 1 while off, 2 while pressed, the last one when disabled. For
+// buttons with inverted logic "on" is the parameter's off, so their face 0 is unlit.
+const QStringList InvertedSix = {"unlit", "lit", "pressed", "unlit", "lit", "disabled"};
+const QStringList PlainSix = {"lit", "unlit", "pressed", "lit", "unlit", "disabled"};
+const QStringList InvertedFive = {"unlit", "lit", "pressed", "lit", "disabled"};
+
+struct Entry {
+    QString name;
+    QSize size;
+    std::function<QImage()> paint;
+};
+
+QString tabName(const char* prefix, int n)
+{
+    return QStringLiteral("terla_%1-%2-TabBtn.png").arg(QLatin1String(prefix)).arg(n);
+}
+
+void addTabs(std::vector<Entry>& table, const char* prefix, const QStringList& labels)
+{
+    for (int n = 0; n < labels.size(); ++n) {
+        const QString label = labels[n];
+        table.push_back({tabName(prefix, n), {56, 51}, [label] { return paintTabStrip({56, 17}, label); }});
+    }
+}
+
+std::vector<Entry> buildTable()
+{
+    std::vector<Entry> table = {
+        {"terla_knob1states.png", {26, 754}, [] { return paintKnobStrip(26, 29, false); }},
+        {"terla_knob2states.png", {36, 1044}, [] { return paintKnobStrip(36, 29, true); }},
+        {"terla_SliderKnob.png", {16, 33}, [] { return paintFaderThumb({16, 33}, QColor(245, 245, 240)); }},
+        {"terla_MasterSliderKnob.png", {16, 33}, [] { return paintFaderThumb({16, 33}, QColor(255, 70, 40)); }},
+        {"terla_MuteBtn.png", {31, 60},
+         [] { return paintButtonStrip({31, 10}, InvertedSix, "MUTE", QColor(255, 80, 40)); }},
+        {"terla_SoloBtn.png", {31, 60},
+         [] { return paintButtonStrip({31, 10}, InvertedSix, "SOLO", QColor(255, 210, 40)); }},
+        {"terla_Detail.png", {31, 60},
+         [] { return paintButtonStrip({31, 10}, PlainSix, "EDIT", QColor(60, 220, 255)); }},
+        {"terla_INS_EF.png", {31, 50},
+         [] { return paintButtonStrip({31, 10}, InvertedFive, "INS", QColor(90, 255, 110)); }},
+        {"terla_OFF_TRX.png", {31, 50},
+         [] { return paintButtonStrip({31, 10}, InvertedFive, "ON", QColor(90, 255, 110)); }},
+        {"terla_ChannelHeaders.png", {43, 210}, [] { return paintHeaderStrip({43, 70}, 3); }},
+    };
+    addTabs(table, "Com", {"ARP", "REV", "CHO", "MEQ", "MFX", "INS", "CTRL", "NAME"});
+    addTabs(table, "Prt", {"GEN", "NOTE", "PITCH", "AEG", "FEG", "EQ", "RCV"});
+    return table;
+}
+
+const std::vector<Entry>& table()
+{
+    static const std::vector<Entry> entries = buildTable();
+    return entries;
+}
+
+const Entry* find(const QString& name)
+{
+    for (const Entry& entry : table()) {
+        if (entry.name == name)
+            return &entry;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QStringList imageNames()
+{
+    QStringList names;
+    for (const Entry& entry : table())
+        names << entry.name;
+    return names;
+}
+
+QSize imageSize(const QString& name)
+{
+    const Entry* entry = find(name);
+    return entry ? entry->size : QSize();
+}
+
+QImage makeImage(const QString& name)
+{
+    const Entry* entry = find(name);
+    return entry ? entry->paint() : QImage();
+}
+
+} // namespace WidgetImages

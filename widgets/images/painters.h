@@ -1,0 +1,22 @@
+#pragma once
+// The drawing of each kind of generated image, one combined strip at a time.
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+namespace WidgetImages {
+
+// A knob strip of `steps` square cells of `diameter`, turning from -135 to +135 degrees;
+// `centred` lights the value arc from the top (pan) instead of from the minimum.
+QImage paintKnobStrip(int diameter, int steps, bool centred);
+// A fader cap; `accent` colours its centre line.
+QImage paintFaderThumb(const QSize& size, const QColor& accent);
+// A button strip of `rows` cells: the faces named by `faces` ("lit", "unlit", "pressed",
+// "disabled") in order, each with the label.
+QImage paintButtonStrip(const QSize& cell, const QStringList& faces, const QString& label, const QColor& lamp);
+// A tab button strip of three cells: selected, not selected, pressed.
+QImage paintTabStrip(const QSize& cell, const QString& label);
+// The voice header panel of a channel strip in three tints.
+QImage paintHeaderStrip(const QSize& cell, int rows);
+
+} // namespace WidgetImages

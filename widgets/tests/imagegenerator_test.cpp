@@ -1,0 +1,89 @@
+#include "widgets/images/imagegenerator.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace WidgetImages {
+namespace {
+
+QByteArray hashOfAll()
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString& name : imageNames()) {
+        const QImage image = makeImage(name);
+        hash.addData(name.toLatin1());
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
+    }
+    return hash.result();
+}
+
+TEST(ImageGenerator, GivesTheSamePixelsEveryTime)
+{
+    EXPECT_EQ(hashOfAll(), hashOfAll());
+}
+
+TEST(ImageGenerator, NamesAndSizes)
+{
+    const struct {
+        const char* name;
+        int width, height;
+    } cases[] = {
+        {"terla_knob1states.png", 26, 754},      {"terla_knob2states.png", 36, 1044},
+        {"terla_SliderKnob.png", 16, 33},        {"terla_MasterSliderKnob.png", 16, 33},
+        {"terla_MuteBtn.png", 31, 60},           {"terla_SoloBtn.png", 31, 60},
+        {"terla_Detail.png", 31, 60},            {"terla_INS_EF.png", 31, 50},
+        {"terla_OFF_TRX.png", 31, 50},           {"terla_ChannelHeaders.png", 43, 210},
+        {"terla_Com-0-TabBtn.png", 56, 51},      {"terla_Com-7-TabBtn.png", 56, 51},
+        {"terla_Prt-0-TabBtn.png", 56, 51},      {"terla_Prt-6-TabBtn.png", 56, 51},
+    };
+    for (const auto& c : cases) {
+        const QImage image = makeImage(QString::fromLatin1(c.name));
+        EXPECT_EQ(image.size(), QSize(c.width, c.height)) << c.name;
+        EXPECT_EQ(imageSize(QString::fromLatin1(c.name)), QSize(c.width, c.height)) << c.name;
+        EXPECT_TRUE(image.hasAlphaChannel()) << c.name;
+    }
+    EXPECT_TRUE(makeImage(QStringLiteral("terla_Prt-7-TabBtn.png")).isNull());
+    EXPECT_FALSE(imageSize(QStringLiteral("nothing.png")).isValid());
+}
+
+// The knob strip turns: its pointer sits in another place in every cell, and no two
+// cells are alike.
+TEST(ImageGenerator, KnobCellsDiffer)
+{
+    const QImage strip = makeImage(QStringLiteral("terla_knob1states.png"));
+    for (int cell = 1; cell < 29; ++cell)
+        EXPECT_NE(strip.copy(0, cell * 26, 26, 26), strip.copy(0, (cell - 1) * 26, 26, 26)) << cell;
+}
+
+TEST(ImageGenerator, WritesEveryImageForLooking)
+{
+    const QString folder = QStringLiteral(TERLA_RENDER_DIR "/images");
+    QDir().mkpath(folder);
+    for (const QString& name : imageNames())
+        EXPECT_TRUE(makeImage(name).save(folder + QLatin1Char('/') + name)) << name.toStdString();
+
+    // A sheet of a few cells of each, four times enlarged on the strips' dark panel colour.
+    constexpr int Zoom = 4;
+    QImage sheet(1200, 560, QImage::Format_ARGB32);
+    sheet.fill(QColor(22, 23, 27));
+    QPainter painter(&sheet);
+    int x = 8;
+    for (const QString& name : imageNames()) {
+        const QImage image = makeImage(name);
+        const QImage top = image.copy(0, 0, image.width(), qMin(image.height(), 130));
+        const QImage big = top.scaled(top.size() * Zoom);
+        if (x + big.width() > sheet.width())
+            break;
+        painter.drawImage(x, 8, big);
+        x += big.width() + 8;
+    }
+    painter.end();
+    EXPECT_TRUE(sheet.save(folder + QStringLiteral("/sheet.png")));
+}
+
+} // namespace
+} // namespace WidgetImages
