@@ -1,7 +1,7 @@
 // The memory API's companion: work from other threads reaching the GUI thread once, the
 // window, focus and dirty signals, surface input, and the file commands New, Open and Save.
 #include "console/tests/api/apifixture.h"
-#include "console/memory/librarydocument.h"
+#include "console/tests/fixtures/documentwithoutvoices.h"
 #include "console/map/prmctrlhooks.h"
 #include "utilities/dialogscript.h"
 #include "utilities/iclientservices.h"
@@ -195,7 +195,7 @@ TEST_F(CompanionTest, SurfaceInputAlertsTheChangedParameterAndMovesTheFocus)
 }
 
 // A library file whose reads and writes answer as told.
-class StubDocument : public ILibraryDocument {
+class StubDocument : public DocumentWithoutVoices {
 public:
     StubDocument(bool loads, bool saves) : loads_(loads), saves_(saves) {}
     bool LoadDocument() override { return loads_; }
