@@ -6,8 +6,10 @@
 #include "console/api/terlaimemapiqobject.h"
 #include "console/api/terlamemapitask.h"
 #include "console/definitions/libraryfolder.h"
+#include "console/documents/libraryfile.h"
 #include "console/map/mixnameregistry.h"
 #include "console/memory/synthmemory.h"
+#include "console/transfers/bulk.h"
 #include "utilities/systemhelpers.h"
 
 #include <QCoreApplication>
@@ -34,7 +36,8 @@ TerlaIMemAPI::TerlaIMemAPI()
     registryHeld_ = true;
     installTranslator();
     initialize();
-    facade_ = std::make_unique<CSynthMemory>(this);
+    facade_ = std::make_unique<CSynthMemory>(this, InstallBulkEngine);
+    facade_->SetDocumentFactory(MakeLibraryFile);
     companion_ = new TerlaIMemAPIQObject(this);
     QMutexLocker lock(&apiLock());
     qself_ = companion_;
