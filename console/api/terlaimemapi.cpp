@@ -6,8 +6,10 @@
 #include "console/api/terlaimemapiqobject.h"
 #include "console/api/terlamemapitask.h"
 #include "console/definitions/libraryfolder.h"
+#include "console/documents/libraryfile.h"
 #include "console/map/mixnameregistry.h"
 #include "console/memory/synthmemory.h"
+#include "console/transfers/bulk.h"
 #include "utilities/systemhelpers.h"
 
 #include <QCoreApplication>
@@ -35,7 +37,8 @@ TerlaIMemAPI::TerlaIMemAPI()
     installTranslator();
     initialize();
     // Loading may already start the task, which reads the facade under the lock.
-    auto facade = std::make_unique<CSynthMemory>(this);
+    auto facade = std::make_unique<CSynthMemory>(this, InstallBulkEngine);
+    facade->SetDocumentFactory(MakeLibraryFile);
     QMutexLocker lock(&apiLock());
     facade_ = std::move(facade);
     companion_ = new TerlaIMemAPIQObject(this);

@@ -4,6 +4,7 @@
 #include "console/api/companionevents.h"
 #include "console/api/terlaimemapi.h"
 #include "console/memory/synthmemory.h"
+#include "console/transfers/custombulktimerthread.h"
 #include "memapi/simplenotifier.h"
 #include "utilities/systemhelpers.h"
 
@@ -20,15 +21,23 @@ constexpr char kVoiceLibraryExtension[] = ".td6";
 
 } // namespace
 
-TerlaIMemAPIQObject::TerlaIMemAPIQObject(TerlaIMemAPI* owner) : owner_(owner), bulkTimer_(new QTimer(this))
+TerlaIMemAPIQObject::TerlaIMemAPIQObject(TerlaIMemAPI* owner)
+    : owner_(owner), bulkTimer_(new QTimer(this)),
+      timerThread_(std::make_unique<CustomBulkTimerThread>([this] { bulkTimer(); }))
 {
+    bulkTimer_->setSingleShot(true);
     connect(bulkTimer_, &QTimer::timeout, this, &TerlaIMemAPIQObject::bulkTimer);
+    dumpInterval_ = readDumpInterval();
     if (CSynthMemory* facade = owner ? owner->synthMemory() : nullptr)
         facade->ConnectOpenGuiWindow(this, SLOT(internalOpenGuiWindow(int, int, int)));
     CAppServer::MoveToGuiThread(this);
 }
 
-TerlaIMemAPIQObject::~TerlaIMemAPIQObject() = default;
+TerlaIMemAPIQObject::~TerlaIMemAPIQObject()
+{
+    // Its ticks call into this object.
+    timerThread_->stopAndWait();
+}
 
 void TerlaIMemAPIQObject::detachOwner()
 {
@@ -168,6 +177,9 @@ void TerlaIMemAPIQObject::customEvent(QEvent* event)
         notifyPosted_ = false;
     }
         notifyAllObservers();
+        break;
+    case kReceiveCompletedEvent:
+        finishReceive();
         break;
     case kRecallCompletedEvent: {
         const auto* recall = static_cast<RecallCompleted*>(event);

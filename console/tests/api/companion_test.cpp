@@ -3,6 +3,7 @@
 #include "console/map/prmctrlhooks.h"
 #include "console/memory/librarydocument.h"
 #include "console/tests/api/apifixture.h"
+#include "console/tests/fixtures/documentwithoutvoices.h"
 #include "utilities/dialogscript.h"
 #include "utilities/iclientservices.h"
 #include "utilities/windowkinds.h"
@@ -198,7 +199,7 @@ TEST_F(CompanionTest, SurfaceInputAlertsTheChangedParameterAndMovesTheFocus)
 }
 
 // A library file whose reads and writes answer as told.
-class StubDocument : public ILibraryDocument {
+class StubDocument : public DocumentWithoutVoices {
 public:
     StubDocument(bool loads, bool saves) : loads_(loads), saves_(saves) { }
     bool LoadDocument() override { return loads_; }
