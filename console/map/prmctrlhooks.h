@@ -75,8 +75,9 @@ public:
     virtual void UpdateSoloLed(int part, bool soloed) = 0;
     // Flags: 15 everything, 1 the current window.
     virtual void RefreshSurface(int flags) = 0;
-    // Input from the surface's port: up to three bytes of a channel message.
-    virtual void OnRemoteMidiIn(uint8_t status, uint8_t data1, uint8_t data2, int count, int extra) = 0;
+    // Input from the surface's port: up to three bytes of a channel message. True when
+    // the message changed a parameter; its address goes to `reply` (3 bytes, may be null).
+    virtual bool OnRemoteMidiIn(uint8_t status, uint8_t data1, uint8_t data2, int fromSurface, uint8_t reply[3]) = 0;
     // The object that emits "openGuiWindow(int,int,int)".
     virtual QObject* Signals() = 0;
 };

@@ -132,7 +132,9 @@ public:
 
     // --- input
     void DispatchSysExIn(const uint8_t* bytes, int length, bool addStartByte);
-    void DispatchRemoteIn(const uint8_t* bytes, int length, int ignored, int extra);
+    // True when the surface changed a parameter; its address (element, instance,
+    // parameter) goes to `reply`, which may be null.
+    bool DispatchRemoteIn(const uint8_t* bytes, int length, int ignored, uint8_t reply[3]);
     // `slot` as SLOT() gives it.
     bool ConnectOpenGuiWindow(QObject* receiver, const char* slot);
 

@@ -257,15 +257,15 @@ void CSynthMemory::DispatchSysExIn(const uint8_t* bytes, int length, bool addSta
     }
 }
 
-void CSynthMemory::DispatchRemoteIn(const uint8_t* bytes, int length, int, int extra)
+bool CSynthMemory::DispatchRemoteIn(const uint8_t* bytes, int length, int, uint8_t reply[3])
 {
     IPrmSurface* surface = m_multiMap ? m_multiMap->Surface() : nullptr;
     if (!surface || !bytes)
-        return;
+        return false;
     uint8_t b[3] = {0, 0, 0};
     for (int i = 0; i < 3 && i < length; ++i)
         b[i] = bytes[i];
-    surface->OnRemoteMidiIn(b[0], b[1], b[2], 1, extra);
+    return surface->OnRemoteMidiIn(b[0], b[1], b[2], 1, reply);
 }
 
 // --- host

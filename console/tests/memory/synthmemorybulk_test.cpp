@@ -181,9 +181,13 @@ public:
     void UpdateMuteLed(int part, bool muted) override { *m_log << QString("mute led %1 %2").arg(part).arg(muted); }
     void UpdateSoloLed(int part, bool soloed) override { *m_log << QString("solo led %1 %2").arg(part).arg(soloed); }
     void RefreshSurface(int flags) override { *m_log << QString("refresh %1").arg(flags); }
-    void OnRemoteMidiIn(uint8_t a, uint8_t b, uint8_t c, int count, int extra) override
+    bool OnRemoteMidiIn(uint8_t a, uint8_t b, uint8_t c, int fromSurface, uint8_t reply[3]) override
     {
-        *m_log << QString("in %1 %2 %3 %4 %5").arg(a).arg(b).arg(c).arg(count).arg(extra);
+        *m_log << QString("in %1 %2 %3 %4").arg(a).arg(b).arg(c).arg(fromSurface);
+        reply[0] = 0x37;
+        reply[1] = b;
+        reply[2] = 0x0D;
+        return true;
     }
     QObject* Signals() override { return nullptr; }
 
@@ -211,8 +215,10 @@ TEST(FacadeSetup, EnginesAndTheSurfaceArePluggedInBeforeEachMapLoads)
     EXPECT_EQ(log, (QStringList{"changed 37020d", "mute led 2 1"}));
     log.clear();
     const uint8_t in[] = {0xB0, 0x10};
-    memory.DispatchRemoteIn(in, 2, 0, 7);
-    EXPECT_EQ(log, QStringList{"in 176 16 0 1 7"});
+    uint8_t reply[3] = {0, 0, 0};
+    EXPECT_TRUE(memory.DispatchRemoteIn(in, 2, 0, reply));
+    EXPECT_EQ(log, QStringList{"in 176 16 0 1"});
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(reply), 3), QByteArray::fromHex("37100D"));
 }
 
 TEST(FacadeSetup, AnEngineThatCannotLoadFailsItsMap)
