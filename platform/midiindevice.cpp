@@ -29,14 +29,20 @@ void MidiInDevice::shortMessage(uint32_t packed)
         call(MIM_DATA, packed);
 }
 
-// Fills queued headers in turn, as many as the bytes need; bytes without a header are lost.
+// Fills queued headers in turn, as many as the bytes need. Bytes that find no header are
+// lost, and so is the rest of their message: pieces up to the next F0 are dropped, so that
+// no message arrives with a hole in it.
 void MidiInDevice::longMessage(const uint8_t* bytes, size_t length)
 {
     std::lock_guard<std::recursive_mutex> guard(m_calling);
-    while (length > 0 && m_started && !m_closed) {
+    if (length > 0 && bytes[0] == 0xF0)
+        m_discarding = false;
+    while (length > 0 && m_started && !m_closed && !m_discarding) {
         MIDIHDR* header = takeHeader();
-        if (!header)
+        if (!header) {
+            m_discarding = true;
             return;
+        }
         const size_t count = std::min<size_t>(length, header->dwBufferLength);
         std::memcpy(header->lpData, bytes, count);
         header->dwBytesRecorded = DWORD(count);

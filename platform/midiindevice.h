@@ -35,6 +35,7 @@ private:
     std::recursive_mutex m_calling;
     bool m_started = false;
     bool m_closed = false;
+    bool m_discarding = false;
     std::mutex m_queueLock;
     std::deque<MIDIHDR*> m_queue;
 };

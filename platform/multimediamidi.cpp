@@ -257,3 +257,17 @@ MMRESULT midiOutReset(HMIDIOUT handle)
     device->reset();
     return MMSYSERR_NOERROR;
 }
+
+std::optional<QString> midiDeviceName(UINT device, bool output)
+{
+    if (output) {
+        MIDIOUTCAPSW caps;
+        if (midiOutGetDevCapsW(device, &caps, sizeof(caps)) != MMSYSERR_NOERROR)
+            return std::nullopt;
+        return QString::fromUtf16(caps.szPname);
+    }
+    MIDIINCAPSW caps;
+    if (midiInGetDevCapsW(device, &caps, sizeof(caps)) != MMSYSERR_NOERROR)
+        return std::nullopt;
+    return QString::fromUtf16(caps.szPname);
+}

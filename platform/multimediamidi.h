@@ -13,7 +13,10 @@
 #include "platform/sync.h"
 #include "platform/wintypes.h"
 
+#include <QString>
+
 #include <cstdint>
+#include <optional>
 
 using DWORD_PTR = uintptr_t;
 using UINT_PTR = uintptr_t;
@@ -116,3 +119,6 @@ TERLA_PLATFORM_EXPORT MMRESULT midiOutUnprepareHeader(HMIDIOUT handle, MIDIHDR* 
 TERLA_PLATFORM_EXPORT MMRESULT midiOutLongMsg(HMIDIOUT handle, MIDIHDR* header, UINT size);
 // Marks every queued header done.
 TERLA_PLATFORM_EXPORT MMRESULT midiOutReset(HMIDIOUT handle);
+
+// The product name of a device from its capabilities; empty when they cannot be read.
+TERLA_PLATFORM_EXPORT std::optional<QString> midiDeviceName(UINT device, bool output);

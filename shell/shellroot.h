@@ -1,8 +1,9 @@
 #pragma once
-// What the shell's parts need of the editor root: the host object and the client services.
+// What the preferences store, the port objects and the event filter need of the editor root.
 #include "platform/unknown.h"
 
 class IClientServices;
+class IMemAPI;
 
 class IShellRoot {
 public:
@@ -10,6 +11,10 @@ public:
     virtual IUnknown* hostObject() = 0;
     // The user-interface server; null once it is gone.
     virtual IClientServices* clientServices() = 0;
+    // The memory API; null before the first Initialise.
+    virtual IMemAPI* memoryApi() = 0;
+    // The root's own IUnknown: the identity under which its port objects use host ports.
+    virtual IUnknown* identity() = 0;
 
 protected:
     ~IShellRoot() = default;

@@ -213,8 +213,10 @@ int TMIDITransport::deliverShortMessage(const unsigned char* bytes, int availabl
     int taken = 1;
     while (taken < length && taken < available && bytes[taken] < 0x80)
         ++taken;
-    // One that another status byte or the chunk's end cuts short is dropped.
-    if (taken == length)
+    // One that another status byte or the chunk's end cuts short is dropped, and so are the
+    // undefined F4 and F5, which receivers ignore.
+    const bool undefined = bytes[0] == 0xF4 || bytes[0] == 0xF5;
+    if (taken == length && !undefined)
         deliver(bytes, length, true);
     return taken;
 }

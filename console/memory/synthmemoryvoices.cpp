@@ -257,15 +257,17 @@ void CSynthMemory::DispatchSysExIn(const uint8_t* bytes, int length, bool addSta
     }
 }
 
-bool CSynthMemory::DispatchRemoteIn(const uint8_t* bytes, int length, int, uint8_t reply[3])
+void CSynthMemory::DispatchRemoteIn(const uint8_t* bytes, int length, int, REMOTE_REPLY* reply)
 {
+    if (reply)
+        *reply = REMOTE_REPLY();
     IPrmSurface* surface = m_multiMap ? m_multiMap->Surface() : nullptr;
     if (!surface || !bytes)
-        return false;
+        return;
     uint8_t b[3] = {0, 0, 0};
     for (int i = 0; i < 3 && i < length; ++i)
         b[i] = bytes[i];
-    return surface->OnRemoteMidiIn(b[0], b[1], b[2], 1, reply);
+    surface->OnRemoteMidiIn(b[0], b[1], b[2], 1, reply);
 }
 
 // --- host

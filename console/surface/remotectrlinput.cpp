@@ -5,7 +5,6 @@
 #include "console/surface/surfacekeys.h"
 #include "console/surface/windowroute.h"
 
-#include <cstring>
 
 namespace {
 
@@ -24,33 +23,35 @@ bool IsEncoderStep(int step)
 
 }  // namespace
 
-bool CRemoteCtrlMng::OnRemoteMidiIn(uint8_t status, uint8_t data1, uint8_t data2, int, uint8_t reply[3])
+void CRemoteCtrlMng::OnRemoteMidiIn(uint8_t status, uint8_t data1, uint8_t data2, int, REMOTE_REPLY* reply)
 {
-    m_hasReply = false;
+    m_reply = REMOTE_REPLY();
     // Data bytes have seven bits; a message with more is not one of the surface's.
-    if (!m_setUp || data1 > kDataMax || data2 > kDataMax)
-        return false;
-    GMEModeManagement(status, data1, data2);
-    if (m_active) {
-        if (status == kNoteOn) {
-            KeyInput(data1, data2);
-        } else if ((status & 0xF0) == kPitchBend) {
-            for (const FADER_INFO& fader : m_d.faders) {
-                if (fader.status == status) {
-                    FaderInput(fader.index, data1, data2);
-                    break;
-                }
+    if (m_setUp && data1 <= kDataMax && data2 <= kDataMax) {
+        GMEModeManagement(status, data1, data2);
+        if (m_active)
+            Dispatch(status, data1, data2);
+        ApplyEncoders();
+    }
+    if (reply)
+        *reply = m_reply;
+}
+
+void CRemoteCtrlMng::Dispatch(uint8_t status, uint8_t data1, uint8_t data2)
+{
+    if (status == kNoteOn) {
+        KeyInput(data1, data2);
+    } else if (status == kControlChange) {
+        EncoderInput(data1, data2);
+    } else if ((status & 0xF0) == kPitchBend) {
+        // Only the channels of the surface's faders.
+        for (const FADER_INFO& fader : m_d.faders) {
+            if (fader.status == status) {
+                FaderInput(fader.index, data1, data2);
+                return;
             }
-        } else if (status == kControlChange) {
-            EncoderInput(data1, data2);
         }
     }
-    ApplyEncoders();
-    if (!m_hasReply)
-        return false;
-    if (reply)
-        std::memcpy(reply, m_reply, sizeof m_reply);
-    return true;
 }
 
 void CRemoteCtrlMng::GMEModeManagement(uint8_t status, uint8_t d1, uint8_t d2)

@@ -17,9 +17,9 @@ constexpr int kInitialMasterPosition = 508;
 
 }  // namespace
 
-std::unique_ptr<IPrmSurface> CreateRemoteCtrlMng()
+void InstallRemoteCtrlMng(CPrmCtrl& map)
 {
-    return std::make_unique<CRemoteCtrlMng>();
+    map.SetSurface(std::make_unique<CRemoteCtrlMng>());
 }
 
 CRemoteCtrlMng::CRemoteCtrlMng()
@@ -30,10 +30,10 @@ CRemoteCtrlMng::CRemoteCtrlMng()
 
 CRemoteCtrlMng::~CRemoteCtrlMng()
 {
+    // The remote key's LED is not switched off here: the map's port objects belong to the
+    // memory API and may be gone by the time the map is destroyed.
     if (m_ticker)
         m_ticker->Release();
-    if (m_lit && m_setUp)
-        SetKeyLed(SurfaceKey::kRemoteOn, kLedOff);
 }
 
 bool CRemoteCtrlMng::SetupRemote(CPrmCtrl& map, int model, const QString& folder)

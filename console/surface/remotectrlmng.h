@@ -62,7 +62,7 @@ public:
     void UpdateMuteLed(int part, bool muted) override;
     void UpdateSoloLed(int part, bool soloed) override;
     void RefreshSurface(int flags) override;
-    bool OnRemoteMidiIn(uint8_t status, uint8_t data1, uint8_t data2, int fromSurface, uint8_t reply[3]) override;
+    void OnRemoteMidiIn(uint8_t status, uint8_t data1, uint8_t data2, int fromSurface, REMOTE_REPLY* reply) override;
     QObject* Signals() override { return this; }
 
     // One tick of the 100 ms timer; the timer calls it with the API lock taken.
@@ -93,6 +93,7 @@ private:
 
     // input
     void GMEModeManagement(uint8_t status, uint8_t d1, uint8_t d2);
+    void Dispatch(uint8_t status, uint8_t d1, uint8_t d2);
     void KeyInput(uint8_t id, uint8_t velocity);
     void KeyAction(int index);
     void SelectStrip(int keyIndex, int strip);
@@ -190,8 +191,7 @@ private:
     bool m_faderDisplay = false;
     bool m_bankChanged = false;
     uint8_t m_knobCounters[8] = {};
-    uint8_t m_reply[3] = {0, 0, 0};
-    bool m_hasReply = false;
+    REMOTE_REPLY m_reply;
     std::vector<PART_INFO> m_parts;
     MASTER_INFO m_master;
     Route m_route{};
@@ -199,5 +199,5 @@ private:
     int m_countdown = -1;
 };
 
-// Creates the manager for a map; what the facade's map set-up plugs in.
-RACK_XDK21_CONSOLE_EXPORT std::unique_ptr<IPrmSurface> CreateRemoteCtrlMng();
+// Plugs a surface manager into a map; what the facade's map set-up calls.
+RACK_XDK21_CONSOLE_EXPORT void InstallRemoteCtrlMng(CPrmCtrl& map);

@@ -31,8 +31,7 @@ REMOTE_FIELD FieldOf(const FIELD_LINE& line)
 
 void CRemoteCtrlMng::WroteFromSurface(const REMOTE_FIELD& field)
 {
-    std::memcpy(m_reply, field.address, sizeof m_reply);
-    m_hasReply = true;
+    m_reply = REMOTE_REPLY{field.address[0], field.address[1], field.address[2]};
 }
 
 bool CRemoteCtrlMng::GuardInvalid(const REMOTE_FIELD& field)

@@ -43,14 +43,7 @@ protected:
 
 QString capsName(UINT device, bool output)
 {
-    if (output) {
-        MIDIOUTCAPSW caps;
-        return midiOutGetDevCapsW(device, &caps, sizeof(caps)) == MMSYSERR_NOERROR ? QString::fromUtf16(caps.szPname)
-                                                                                 : QStringLiteral("<unreadable>");
-    }
-    MIDIINCAPSW caps;
-    return midiInGetDevCapsW(device, &caps, sizeof(caps)) == MMSYSERR_NOERROR ? QString::fromUtf16(caps.szPname)
-                                                                             : QStringLiteral("<unreadable>");
+    return midiDeviceName(device, output).value_or(QStringLiteral("<unreadable>"));
 }
 
 } // namespace

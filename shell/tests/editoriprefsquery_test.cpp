@@ -151,6 +151,8 @@ class FakeRoot : public IShellRoot {
 public:
     IUnknown* hostObject() override { return host; }
     IClientServices* clientServices() override { return nullptr; }
+    IMemAPI* memoryApi() override { return nullptr; }
+    IUnknown* identity() override { return nullptr; }
     IUnknown* host = nullptr;
 };
 

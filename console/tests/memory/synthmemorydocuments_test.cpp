@@ -37,6 +37,12 @@ public:
     int ImageSize() const override { return m_script->imageSize; }
     bool ReadIncomplete() const override { return m_script->incomplete; }
     bool MuteSoloApplied() const override { return m_script->muteSolo; }
+    int VoiceCount(int) const override { return 0; }
+    QString VoiceName(int, int) const override { return QString(); }
+    const uint8_t* VoiceImage(int, int, int*, int*) const override { return nullptr; }
+    bool BlockAddress(int, int, QByteArray*, int*) const override { return false; }
+    bool SetDirectoryName(int, int, const QByteArray&) override { return false; }
+    bool CopyVoice(int, int, int, int, bool) override { return false; }
 
 private:
     bool Log(const QString& what)
