@@ -9,6 +9,7 @@
 #include "console/documents/libraryfile.h"
 #include "console/map/mixnameregistry.h"
 #include "console/memory/synthmemory.h"
+#include "console/surface/remotectrlmng.h"
 #include "console/transfers/bulk.h"
 #include "utilities/systemhelpers.h"
 
@@ -28,6 +29,13 @@ void CallEditorState(QObject* target, unsigned int code)
         companion->onEditorState(static_cast<int>(code));
 }
 
+// Each map gets its bulk engine and its surface manager before its definition loads.
+void InstallEngines(CPrmCtrl& map)
+{
+    InstallBulkEngine(map);
+    InstallRemoteCtrlMng(map);
+}
+
 } // namespace
 
 TerlaIMemAPI::TerlaIMemAPI()
@@ -37,7 +45,7 @@ TerlaIMemAPI::TerlaIMemAPI()
     installTranslator();
     initialize();
     // Loading may already start the task, which reads the facade under the lock.
-    auto facade = std::make_unique<CSynthMemory>(this, InstallBulkEngine);
+    auto facade = std::make_unique<CSynthMemory>(this, InstallEngines);
     facade->SetDocumentFactory(MakeLibraryFile);
     QMutexLocker lock(&apiLock());
     facade_ = std::move(facade);

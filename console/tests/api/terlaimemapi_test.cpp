@@ -173,6 +173,9 @@ TEST_F(ApiFixture, PortsOfTheTwoChannels)
     EXPECT_EQ(api->MAPI_portAccessor(-1), nullptr);
     EXPECT_EQ(facade().MultiMap()->GetMidiPort(1), &surface);
     EXPECT_EQ(facade().VoiceMap()->GetMidiPort(0), &device);
+    ASSERT_FALSE(surface.messages.isEmpty());
+    EXPECT_EQ(surface.messages.first(), "F0 7D 10 2C 0E 00 F7") << "a bound surface port gets a full refresh";
+    surface.messages.clear();
 
     const uint8_t note[] = {0x90, 0x40, 0x7F};
     EXPECT_EQ(api->MAPI_sendMidi(note, 3), S_OK);
