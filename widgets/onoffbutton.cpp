@@ -259,13 +259,7 @@ void COnOffButton::repaintScreenPrimitive(QPainter& painter)
     painter.drawPixmap(0, 0, staticPixmap());
 }
 
-void COnOffButton::updateErasePixmap(QPixmap* pixmap)
-{
-    if (pixmap)
-        look_.adopt(*pixmap);
-    else
-        look_.invalidate();
-}
+void COnOffButton::updateErasePixmap(QPixmap* pixmap) { look_.rebuild(pixmap); }
 
 void COnOffButton::paintEvent(QPaintEvent* event)
 {
