@@ -31,7 +31,6 @@ QPixmap generated(const char* name) { return QPixmap::fromImage(WidgetImages::ma
 struct BoundWindow {
     explicit BoundWindow(int controls)
     {
-        application();
         const QPixmap knobStrip = generated("terla_knob1states.png");
         const QPixmap thumb = generated("terla_SliderKnob.png");
         const QPixmap mute = generated("terla_MuteBtn.png");
@@ -57,6 +56,7 @@ struct BoundWindow {
         }
         model->MAPI_applyLayer(&window, 0);
     }
+    QApplication& app = application(); // before any widget
     ApiPtr<TestModel> model{new TestModel};
     QWidget window;
 };
@@ -74,6 +74,9 @@ void BM_RefreshAfterNotifyAll(benchmark::State& state)
         state.ResumeTiming();
         bound.model->refreshAllObservers();
     }
+    auto* first = bound.window.findChild<CDial*>();
+    if (!first || first->value() != round % 128)
+        state.SkipWithError("the refresh did not reach the controls");
     state.SetItemsProcessed(state.iterations() * controls);
 }
 BENCHMARK(BM_RefreshAfterNotifyAll)->Arg(200)->Unit(benchmark::kMicrosecond);
@@ -86,8 +89,6 @@ void BM_KnobLook(benchmark::State& state)
     knob.setnSubImages(29);
     knob.setRange(0, 127);
     knob.resize(26, 26);
-    if (state.range(0))
-        knob.setFocusColor(QColor(155, 255, 255));
     QPixmap look(26, 26);
     int value = 0;
     for (auto _ : state) {
@@ -97,7 +98,7 @@ void BM_KnobLook(benchmark::State& state)
         knob.repaintScreenPrimitive(painter);
     }
 }
-BENCHMARK(BM_KnobLook)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KnobLook)->Unit(benchmark::kMicrosecond);
 
 void BM_FaderLook(benchmark::State& state)
 {
