@@ -70,7 +70,7 @@ void COnOffButton::process(const uint8_t* data, int operation, uint32_t extra)
     int value = static_cast<int>(extra);
     if (operation != -1 && !currentValue(&value))
         return;
-    if (operation >= Copy + 1 && operation != -1)
+    if (operation > Copy)
         return;
     if (operation >= Default && operation <= Copy) {
         TMemProxy* source = selection_ ? static_cast<TMemProxy*>(selection_.data()) : this;
