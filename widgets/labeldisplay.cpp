@@ -149,13 +149,7 @@ void CLabelDisplay::repaintScreenPrimitive(QPainter& painter)
         drawText(painter, GreyText);
 }
 
-void CLabelDisplay::updateErasePixmap(QPixmap* pixmap)
-{
-    if (pixmap)
-        look_.adopt(*pixmap);
-    else
-        look_.invalidate();
-}
+void CLabelDisplay::updateErasePixmap(QPixmap* pixmap) { look_.rebuild(pixmap); }
 
 void CLabelDisplay::paintEvent(QPaintEvent*)
 {

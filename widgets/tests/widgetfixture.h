@@ -33,7 +33,9 @@ protected:
     void focus(QWidget* w)
     {
         QApplication::setActiveWindow(w->window());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w->window()));
         w->setFocus(Qt::OtherFocusReason);
+        EXPECT_TRUE(QTest::qWaitFor([w] { return w->hasFocus(); }, 2000));
     }
 
     // Changes a value in the model and waits until the notification reached the GUI thread.
