@@ -5,22 +5,22 @@
 
 namespace ConfigKeys {
 
-inline const char* const Product = "RACK_XDK";
-inline const char* const ProductSuffix = " Terla Editor";
+inline constexpr const char* Product = "RACK_XDK";
+inline constexpr const char* ProductSuffix = " Terla Editor";
 
-inline const char* const ConsoleId = "ConsoleID";
-inline const char* const DumpTransmitInterval = "DumpTransmitInterval";
-inline const char* const VerticalDials = "VerticalDials";
-inline const char* const InPort = "InPort";
-inline const char* const InGuid = "InGuid";
-inline const char* const OutPort = "OutPort";
-inline const char* const OutGuid = "OutGuid";
-inline const char* const InRPort = "InRPort";
-inline const char* const InRGuid = "InRGuid";
-inline const char* const OutRPort = "OutRPort";
-inline const char* const OutRGuid = "OutRGuid";
-inline const char* const MidiCh = "MidiCh";
-inline const char* const VoiceSeachMode = "VoiceSeachMode";
+inline constexpr const char* ConsoleId = "ConsoleID";
+inline constexpr const char* DumpTransmitInterval = "DumpTransmitInterval";
+inline constexpr const char* VerticalDials = "VerticalDials";
+inline constexpr const char* InPort = "InPort";
+inline constexpr const char* InGuid = "InGuid";
+inline constexpr const char* OutPort = "OutPort";
+inline constexpr const char* OutGuid = "OutGuid";
+inline constexpr const char* InRPort = "InRPort";
+inline constexpr const char* InRGuid = "InRGuid";
+inline constexpr const char* OutRPort = "OutRPort";
+inline constexpr const char* OutRGuid = "OutRGuid";
+inline constexpr const char* MidiCh = "MidiCh";
+inline constexpr const char* VoiceSeachMode = "VoiceSeachMode";
 
 // "RACK_XDK Terla Editor/<name>": the key as the settings file holds it.
 inline QString key(const char* name)
