@@ -1,5 +1,7 @@
 #include "host/app/hostports.h"
 
+#include "host/app/combinedbackend.h"
+#include "host/app/simulatedrackbackend.h"
 #include "host/hostobject.h"
 #include "host/hosttransportbackend.h"
 #include "platform/mididriverchoice.h"
@@ -17,12 +19,18 @@ constexpr int SimulatedRackPair = 0;
 } // namespace
 
 HostPorts::HostPorts()
+    : m_rack(std::make_unique<SimulatedRack>())
 {
     if (midiDriver().kind() == QLatin1String("loopback")) {
-        m_rack = std::make_unique<SimulatedRack>();
         m_attached = std::make_unique<SimulatedRackOnLoopback>(*m_rack, midiLoopback(), SimulatedRackPair);
+        m_host = HostObject::create(std::make_unique<HostTransportBackend>());
+        return;
     }
-    m_host = HostObject::create(std::make_unique<HostTransportBackend>());
+    // The machine's ports first: they are the ones a user with a MIDI interface means.
+    std::vector<std::unique_ptr<HostMidiBackend>> parts;
+    parts.push_back(std::make_unique<HostTransportBackend>());
+    parts.push_back(std::make_unique<SimulatedRackBackend>(*m_rack));
+    m_host = HostObject::create(std::make_unique<CombinedBackend>(std::move(parts)));
 }
 
 HostPorts::~HostPorts()
@@ -39,7 +47,7 @@ void HostPorts::print(QTextStream& out) const
         out << (output ? "Output ports:" : "Input ports:") << (ports.isEmpty() ? " none" : "") << '\n';
         for (const HostPort& port : ports) {
             out << "  " << port.number << ": " << port.name;
-            if (m_rack && port.number == SimulatedRackPair + 1)
+            if (m_attached && port.number == SimulatedRackPair + 1)
                 out << SimulatedLabel;
             out << '\n';
         }

@@ -1,6 +1,7 @@
 #pragma once
-// The ports terla-host offers: the machine's through the process's MIDI driver and, on the
-// loopback driver, the simulated TERLA-RACK at the far end of the first pair.
+// The ports terla-host offers: the machine's through the process's MIDI driver and the
+// simulated TERLA-RACK, at the far end of the first loopback pair on the loopback driver and
+// as a port pair of its own after the machine's ports otherwise.
 #include <QString>
 
 #include <memory>
@@ -21,7 +22,6 @@ public:
 
     // The host object over the ports; it holds its own reference while this lives.
     HostObject* host() const { return m_host; }
-    bool simulatedRack() const { return m_rack != nullptr; }
 
     // One line per port: direction, number, name.
     void print(QTextStream& out) const;

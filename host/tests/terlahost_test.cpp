@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -77,6 +78,16 @@ TEST_F(TerlaHostProgram, ListsTheSimulatedRackAmongItsPorts)
     EXPECT_TRUE(listed.out.contains(QLatin1String("Input ports:\n  1: Loopback 1 (simulated TERLA-RACK)\n")))
         << listed.out.toStdString();
     EXPECT_TRUE(listed.out.contains(QLatin1String("Output ports:\n  1: Loopback 1 (simulated TERLA-RACK)\n")));
+}
+
+TEST_F(TerlaHostProgram, OffersTheSimulatedRackAsAPortOfItsOwnBesideTheMachinesPorts)
+{
+    const ProgramRun listed = run({QStringLiteral("--driver"), QStringLiteral("alsa"), QStringLiteral("--list-ports")});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    EXPECT_TRUE(listed.out.startsWith(QLatin1String("MIDI driver: alsa\n")));
+    const QStringList lines = listed.out.split(QLatin1Char('\n'));
+    const auto rackLines = lines.filter(QRegularExpression(QStringLiteral("^  \\d+: Simulated TERLA-RACK$")));
+    EXPECT_EQ(rackLines.size(), 2) << listed.out.toStdString();
 }
 
 TEST_F(TerlaHostProgram, RendersItsWindowIntoAPictureAndQuits)
