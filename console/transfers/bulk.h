@@ -116,6 +116,8 @@ private:
     bool StartRequest(const BULKREQ& request, int state);
     void AdvanceRequest();
     bool SendNextRequest();
+    void NextItem();
+    void NextPosition(int length);
     void SendRequest(int type, const QByteArray& address);
     void FinishRequest();
     bool MatchHeader(const uint8_t* bytes, int length) const;
