@@ -85,9 +85,13 @@ QByteArray Patched(QByteArray bytes, const uint8_t* data, size_t size)
     return bytes;
 }
 
-void LoadFile(ILibraryDocument& document)
+// A library is either taken into the memory or opened for browsing.
+void LoadFile(ILibraryDocument& document, bool distribute)
 {
-    document.LoadDocument();
+    if (distribute) {
+        document.LoadDocument();
+        return;
+    }
     if (document.LoadLibraryImage()) {
         for (int category : {0, 2, 11}) {
             int list = 0;
@@ -128,6 +132,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     CLibraryFile library(*memory.VoiceMap(), path);
-    LoadFile(library);
+    LoadFile(library, (data[0] & 0x10) != 0);
     return 0;
 }
