@@ -1,5 +1,6 @@
 #include "shell/addonlist.h"
 
+#include "shell/libraryuses.h"
 #include "utilities/systemhelpers.h"
 
 #include <QFileInfo>
@@ -25,10 +26,13 @@ void TAddOnList::scan(const QString& folder)
 void TAddOnList::load(const QString& path)
 {
     auto library = std::make_unique<QLibrary>(path);
+    if (!library->load())
+        return;
+    LibraryUses::add(*library);
     auto factory = reinterpret_cast<AddOnFactoryFunction>(library->resolve(AddOnFactoryExport));
     IGenericEditorPluginInterface* plugin = factory ? factory() : nullptr;
     if (!plugin) {
-        library->unload();
+        LibraryUses::release(*library);
         return;
     }
     QDir folder = QFileInfo(path).absoluteDir();

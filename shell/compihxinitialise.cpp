@@ -30,11 +30,11 @@ constexpr DWORD KeptInitialiseFlags = HostCapMidiInput;
 } // namespace
 
 CompIHXInitialise::CompIHXInitialise(IUnknown* factory, const QString& shellFolder)
-    : m_factory(factory)
+    : m_appServer(&CAppServer::Instance())
+    , m_factory(factory)
     , m_shellFolder(shellFolder)
     , m_disposed(std::make_shared<QSemaphore>(0))
 {
-    CAppServer::Instance();
     m_prefs = std::make_unique<EditorIPrefsQuery>(this);
     m_addOns = std::make_unique<TAddOnList>();
     auto* server = new CUserInterfaceServer(this);
@@ -42,6 +42,7 @@ CompIHXInitialise::CompIHXInitialise(IUnknown* factory, const QString& shellFold
     m_server = server;
     m_addOns->scan(m_shellFolder);
     m_notificationSink = new CompIHXNotificationSink(this);
+    m_forwarder = new NotificationForwarder(m_notificationSink);
     m_propertyPages = new CompISpecifyPropertyPages(this);
     m_eventFilter = new CompIHXEventFilter(this, this);
     m_persistStream = new CompIPersistStream(this);
@@ -56,6 +57,8 @@ CompIHXInitialise::~CompIHXInitialise()
     if (m_host)
         m_host->Release();
     m_ports.clear();
+    m_forwarder->detach();
+    m_forwarder->Release();
     delete m_services;
     delete m_persistStream;
     delete m_eventFilter;
@@ -159,6 +162,10 @@ HRESULT CompIHXInitialise::Initialise(IUnknown* host, IHXEventSink* sink, IUnkno
             // Port objects are made on every Initialise, not only when the API first came.
             createPortObjects();
             attachAddOns();
+            if (m_hasPendingState)
+                m_persistStream->postLoad(m_pendingState);
+            m_pendingState.clear();
+            m_hasPendingState = false;
             result = S_OK;
         }
     }
@@ -211,7 +218,7 @@ void CompIHXInitialise::advise()
     IConnectionPoint* point = nullptr;
     if (SUCCEEDED(container->FindConnectionPoint(IID_IHXNotificationSink, &point))) {
         DWORD cookie = 0;
-        if (SUCCEEDED(point->Advise(identity(), &cookie)))
+        if (SUCCEEDED(point->Advise(m_forwarder, &cookie)))
             m_cookie = cookie;
         point->Release();
     }
@@ -253,6 +260,13 @@ HRESULT CompIHXInitialise::Terminate()
 }
 
 // Services of the root
+
+void CompIHXInitialise::keepPendingState(const QByteArray& state)
+{
+    QMutexLocker locker(&m_lock);
+    m_pendingState = state;
+    m_hasPendingState = true;
+}
 
 TInputOutput* CompIHXInitialise::portProxy(int channel)
 {
@@ -330,12 +344,14 @@ void CompIHXInitialise::teardown()
     ObjectWrapper::startDisposeSelfAndFramework(this);
 }
 
-void CompIHXInitialise::deleteFramework(CompIHXInitialise* root)
+CAppServer* CompIHXInitialise::deleteFramework(CompIHXInitialise* root)
 {
     const QThread::Priority priority = root->m_guiPriority;
     std::shared_ptr<QSemaphore> disposed = root->m_disposed;
+    CAppServer* appServer = root->m_appServer;
     delete root;
     if (priority != QThread::InheritPriority)
         QThread::currentThread()->setPriority(priority);
     disposed->release();
+    return appServer;
 }

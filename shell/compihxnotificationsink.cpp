@@ -76,3 +76,20 @@ HRESULT CompIHXNotificationSink::refreshAllPorts()
     }
     return refreshed ? S_OK : S_FALSE;
 }
+
+NotificationForwarder::NotificationForwarder(CompIHXNotificationSink* sink)
+    : TAggregatedObject(nullptr, IID_IHXNotificationSink)
+    , m_sink(sink)
+{
+}
+
+HRESULT NotificationForwarder::OnHostNotification(const GUID* id)
+{
+    CompIHXNotificationSink* sink = m_sink.load();
+    return sink ? sink->OnHostNotification(id) : S_FALSE;
+}
+
+void NotificationForwarder::detach()
+{
+    m_sink = nullptr;
+}

@@ -148,9 +148,15 @@ HRESULT CompIPersistStream::deferLoad(IStream* stream)
     const HRESULT read = readRest(stream, bytes);
     if (FAILED(read))
         return read;
-    MemoryStream* copy = MemoryStream::Create(bytes.constData(), size_t(bytes.size()));
+    root()->keepPendingState(bytes);
+    return S_OK;
+}
+
+void CompIPersistStream::postLoad(const QByteArray& state)
+{
+    MemoryStream* copy = MemoryStream::Create(state.constData(), size_t(state.size()));
     if (!copy)
-        return E_OUTOFMEMORY;
+        return;
     auto* deferred = new DeferredLoad(root(), this, copy);
     CAppServer::MoveToGuiThread(deferred);
     CAppServer::post(new TMarshallEvent(deferred, [](QObject* target) {
@@ -160,5 +166,4 @@ HRESULT CompIPersistStream::deferLoad(IStream* stream)
         deferred->persist->Load(deferred->copy);
         delete deferred;
     }));
-    return S_OK;
 }

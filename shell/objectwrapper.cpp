@@ -47,9 +47,9 @@ void ObjectWrapper::doReleaseSelf()
 
 void ObjectWrapper::doDiposeSelfAndFramework()
 {
-    CompIHXInitialise::deleteFramework(m_root);
+    CAppServer* appServer = CompIHXInitialise::deleteFramework(m_root);
     m_root = nullptr;
     deleteLater();
     qAddPostRoutine(removeObjectAtApplicationEnd);
-    CAppServer::Instance().release();
+    appServer->release();
 }

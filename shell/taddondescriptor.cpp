@@ -1,5 +1,7 @@
 #include "shell/taddondescriptor.h"
 
+#include "shell/libraryuses.h"
+
 TAddOnDescriptor::TAddOnDescriptor(std::unique_ptr<QLibrary> library, IGenericEditorPluginInterface* plugin,
                                    const QDir& folder)
     : plugin(plugin)
@@ -15,5 +17,5 @@ TAddOnDescriptor::~TAddOnDescriptor()
     plugin = nullptr;
     // QLibrary's destructor keeps the library loaded; the add-on's library goes with it.
     if (m_library)
-        m_library->unload();
+        LibraryUses::release(*m_library);
 }

@@ -57,15 +57,32 @@ void TerlaIMemAPIQObject::stopBulk()
     setHostProperty(false);
 }
 
-void TerlaIMemAPIQObject::stopBulkRequest() { stopBulk(); }
-void TerlaIMemAPIQObject::cancelBulkReceive() { stopBulk(); }
+void TerlaIMemAPIQObject::stopBulkRequest()
+{
+    stopBulk();
+}
+void TerlaIMemAPIQObject::cancelBulkReceive()
+{
+    stopBulk();
+}
 
-void TerlaIMemAPIQObject::OnRcvErrorOccured(int code) { emit bulkRcvErrorOccurred(code); }
+void TerlaIMemAPIQObject::OnRcvErrorOccured(int code)
+{
+    emit bulkRcvErrorOccurred(code);
+}
 
-void TerlaIMemAPIQObject::onRcvIdentityReply() {}
-void TerlaIMemAPIQObject::identityReplyTimeOut() {}
-void TerlaIMemAPIQObject::specialBulkRequestTimeOuted() {}
-void TerlaIMemAPIQObject::onRcvBulk() {}
+void TerlaIMemAPIQObject::onRcvIdentityReply()
+{
+}
+void TerlaIMemAPIQObject::identityReplyTimeOut()
+{
+}
+void TerlaIMemAPIQObject::specialBulkRequestTimeOuted()
+{
+}
+void TerlaIMemAPIQObject::onRcvBulk()
+{
+}
 
 void TerlaIMemAPIQObject::sendMultiBulk()
 {

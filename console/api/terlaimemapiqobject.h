@@ -23,8 +23,8 @@ class QTimer;
 class TerlaIMemAPI;
 
 class RACK_XDK21_CONSOLE_EXPORT TerlaIMemAPIQObject : public QObject,
-                                                       public NS_Utilities::TDocuSaveLoad,
-                                                       public ITerlaVoiceData {
+                                                      public NS_Utilities::TDocuSaveLoad,
+                                                      public ITerlaVoiceData {
     Q_OBJECT
 public:
     // The File Save feature of the dialogs add-on, opened when the user wants to save first.
@@ -42,6 +42,8 @@ public:
 
     // Made by the memory API's set-up on the host's thread, and handed to the GUI thread.
     explicit TerlaIMemAPIQObject(TerlaIMemAPI* owner);
+    // Null once the owner went.
+    TerlaIMemAPI* owner() const { return owner_.load(); }
     ~TerlaIMemAPIQObject() override;
 
     // The owner goes: every later request does nothing.
@@ -167,5 +169,5 @@ private:
     PendingAction pendingAction_ = kNoAction;
     QString pendingFileName_;
     // Made with the voice data work; null until then.
-    std::array<std::array<CSimpleNotifier*, kVoiceNameLength>, kVoiceTypes> nameNotifiers_{};
+    std::array<std::array<CSimpleNotifier*, kVoiceNameLength>, kVoiceTypes> nameNotifiers_ {};
 };

@@ -184,6 +184,7 @@ bool CSurfaceReader::ReadVariaLine(CIniFileJob& job, const char* text, uint16_t 
     const std::vector<QByteArray> f = RowFields(job, text, kLineDelimiters);
     if (f.size() < 10)
         return false;
+    line->variable = true;
     line->bank = ScanInt(f[0]);
     return ReadFieldFields(f, 1, format, line);
 }

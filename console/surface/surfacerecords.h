@@ -64,6 +64,7 @@ struct CONST_STR_INFO {
 
 // One parameter field of a display line; the part-mixer lines add a bank.
 struct FIELD_LINE {
+    bool variable = false;  // a part-mixer line
     int bank = -1;
     int knob = 0;
     bool toggle = false;

@@ -61,7 +61,8 @@ TEST(SurfaceReader, TheShippedFileLoadsWithoutAMessage)
     EXPECT_EQ(d.trees[17].key26, 1);
     EXPECT_EQ(d.initialRoute[0], 0);
     EXPECT_EQ(d.initialRoute[1], 0);
-    EXPECT_EQ(d.initialRoute[2], kRouteEnd);
+    EXPECT_EQ(d.initialRoute[2], 0);
+    EXPECT_EQ(d.initialRoute[3], kRouteEnd);
     EXPECT_EQ(d.faderAddresses.size(), 8u);
     EXPECT_EQ(d.displayTime, 1500);
     EXPECT_EQ(d.fillChar, '-');
