@@ -8,6 +8,8 @@
 #include <QDataStream>
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 constexpr quint32 kNullArray = 0xFFFFFFFF;

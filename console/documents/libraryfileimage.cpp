@@ -6,6 +6,7 @@
 #include "console/documents/voicerecord.h"
 #include "console/map/prmctrl.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {

@@ -180,8 +180,9 @@ TEST_F(BulkOnLoopback, ANormalUserBankRequestBringsEveryVoiceWithProgressHalfASe
     EXPECT_EQ(progress.back().first, 100);
     for (size_t i = 0; i + 1 < progress.size(); ++i) {
         EXPECT_LE(progress[i].first, 99);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GE(progress[i].second - progress[i - 1].second, CBulk::kProgressReportInterval);
+        }
     }
     for (int n : {0, 5, 127}) {
         int size = 0;
@@ -190,6 +191,24 @@ TEST_F(BulkOnLoopback, ANormalUserBankRequestBringsEveryVoiceWithProgressHalfASe
         EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(image), size), rack.voice(0x00, n)) << "voice " << n;
     }
     EXPECT_EQ(prefs.presetsLoaded, 0) << "the completion records whether presets are loaded";
+}
+
+TEST_F(BulkOnLoopback, AnswersForAnyDeviceAreTaken)
+{
+    // The rack's answers with the device byte 7F, which the checksum does not cover.
+    midiLoopback().setFarEnd(0, [this](const QByteArray& message) {
+        for (QByteArray reply : rack.receive(message)) {
+            reply[2] = char(0x7F);
+            midiLoopback().inject(0, reply);
+        }
+    });
+    ASSERT_TRUE(rack.setEditByte(0x37, 3, 0x0D, 33));
+    companion().requestMultiBulk();
+    PumpFromMidiThread(10);
+    EXPECT_TRUE(errors.empty());
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back().first, 100);
+    EXPECT_EQ(StoredMulti(), DeviceMulti());
 }
 
 struct FaultCase {
