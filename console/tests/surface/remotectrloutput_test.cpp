@@ -145,3 +145,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, SurfaceCountdown,
                                            CountdownCase{"DisplayTime", -1, 15}));
 
 }  // namespace
+
+namespace {
+
+TEST_F(SurfaceManager, AFailedSetUpIsReportedAndSendsNothing)
+{
+    ASSERT_TRUE(map.OpenDefinition(CPrmCtrl::kMultiMode));
+    auto owned = std::make_unique<CRemoteCtrlMng>();
+    mng = owned.get();
+    map.SetSurface(std::move(owned));
+    map.SetMidiPort(&port, 1);
+    WriteDefinition(dir, "surface.tpr",
+                    Edited(SurfaceFixture().constData(), {"Keys", "[KeyIDList]\nSize=61", "[KeyIDList]\nSize=60"}));
+    EXPECT_FALSE(mng->SetupRemote(map, 1, dir.path()));
+    EXPECT_TRUE(Captions().contains("RemoteCtrl-MakeList")) << Captions().toStdString();
+    EXPECT_TRUE(Sent().isEmpty());
+    EXPECT_EQ(mng->Countdown(), -1);
+}
+
+}  // namespace
