@@ -139,3 +139,16 @@ TEST_F(SurfaceEndToEnd, AnEncoderStepsTheFieldOnTheDeviceAndTheDisplay)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SurfaceEndToEnd, TheBankEncoderSelectsTheNextBankOnTheDevice)
+{
+    surfaceOnPair.send(surface.turnEncoder(0, 1));
+    EXPECT_EQ(rack.editByte(0x37, 0, 0x00), std::optional<uint8_t>(0x3F));
+    EXPECT_EQ(rack.editByte(0x37, 0, 0x01), std::optional<uint8_t>(0x01)) << "PRE2 follows PRE1";
+    EXPECT_EQ(rack.editByte(0x37, 0, 0x02), std::optional<uint8_t>(0));
+    EXPECT_EQ(surface.line(SimulatedSurface::Lower).left(6), "PRE2  ");
+}
+
+}  // namespace
