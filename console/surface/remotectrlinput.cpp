@@ -27,7 +27,7 @@ void CRemoteCtrlMng::OnRemoteMidiIn(uint8_t status, uint8_t data1, uint8_t data2
 {
     m_reply = REMOTE_REPLY();
     // Data bytes have seven bits; a message with more is not one of the surface's.
-    if (m_setUp && data1 <= kDataMax && data2 <= kDataMax) {
+    if (m_map && data1 <= kDataMax && data2 <= kDataMax) {
         GMEModeManagement(status, data1, data2);
         if (m_active)
             Dispatch(status, data1, data2);

@@ -47,12 +47,13 @@ bool CRemoteCtrlMng::SetupRemote(CPrmCtrl& map, int model, const QString& folder
     m_lit = true;
     const bool known = model >= 0 && model < int(std::size(kSurfaceModels));
     CSurfaceReader reader(m_d, m_report);
-    if (!known || !reader.MakeList(folder, QString::fromLatin1(kSurfaceModels[known ? model : 0]))) {
+    const bool made = known && reader.MakeList(folder, QString::fromLatin1(kSurfaceModels[model]));
+    // What was read serves a refresh and input even when the file failed.
+    m_lcd.Setup(m_d.segments, kSurfaceMaker, kSurfaceModelId);
+    if (!made) {
         m_report.Warning("RemoteCtrl-MakeList", "ERROR");
         return false;
     }
-    m_setUp = true;
-    m_lcd.Setup(m_d.segments, kSurfaceMaker, kSurfaceModelId);
     if (map.SurfaceMode()) {
         m_hostSurface = true;
         if (!map.SurfaceReady()) {
@@ -103,7 +104,7 @@ const PART_INFO* CRemoteCtrlMng::Part(int part) const
 
 void CRemoteCtrlMng::RefreshSurface(int flags)
 {
-    if (!m_active || !m_setUp)
+    if (!m_active || !m_map)
         return;
     if (flags == kSurfaceRefreshAll) {
         SendInitialMessages();

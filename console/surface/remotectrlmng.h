@@ -177,7 +177,6 @@ private:
     QString m_folder;
     const CVoiceBanks* m_banks = nullptr;
     CSurfaceTicker* m_ticker = nullptr;  // releases itself
-    bool m_setUp = false;
 
     int m_active = 0;
     bool m_lit = false;

@@ -282,7 +282,7 @@ bool CRemoteCtrlMng::FaderRemoteCtrl(const REMOTE_CHANGE& change)
 
 void CRemoteCtrlMng::ParamChanged(const REMOTE_CHANGE& change)
 {
-    if (!m_active || !m_setUp || FaderRemoteCtrl(change))
+    if (!m_active || !m_map || FaderRemoteCtrl(change))
         return;
     const int window = CurrentWindow();
     if (window < 0)

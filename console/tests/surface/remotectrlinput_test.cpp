@@ -194,3 +194,51 @@ TEST_F(SurfaceInput, TheModeKeysEndTheRemoteOnlyInSurfaceMode)
 }
 
 }  // namespace
+
+namespace {
+
+struct CategoryCase {
+    const char* name;
+    int start;
+    uint8_t value;
+    int expected;
+};
+
+void PrintTo(const CategoryCase& c, std::ostream* os) { *os << c.name; }
+
+class SurfaceCategoryStep : public SurfaceInput, public ::testing::WithParamInterface<CategoryCase> {};
+
+// The arpeggio type steps within the category rows of parts.ini (Up 0-15, Down 16-31 ..).
+TEST_P(SurfaceCategoryStep, MovesAcrossRows)
+{
+    const CategoryCase& c = GetParam();
+    Press(8);  // the common windows; the first is the arpeggio
+    WriteElsewhere(0x36, 0, 0x14, uint8_t(c.start));
+    In(0xB0, 0x13, c.value);
+    EXPECT_EQ(Value(0x36, 0, 0x14), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SurfaceCategoryStep,
+                         ::testing::Values(CategoryCase{"WithinARow", 3, 0x01, 4},
+                                           CategoryCase{"UpIntoTheNextRowsLowest", 15, 0x01, 16},
+                                           CategoryCase{"FarUpStopsAtTheNextRowsLowest", 20, 0x0F, 32},
+                                           CategoryCase{"DownIntoThePreviousRowsHighest", 16, 0x41, 15},
+                                           CategoryCase{"BelowTheFirstRowStaysAtItsLowest", 0, 0x41, 0},
+                                           CategoryCase{"AboveTheLastRowStaysAtItsHighest", 127, 0x01, 127}));
+
+TEST_F(SurfaceInput, TheInsertionKnobsAssignParts)
+{
+    Press(8);
+    for (int i = 0; i < 4; ++i)
+        Press(51);
+    ASSERT_EQ(mng->CurrentRoute()[1], 4) << "the insertion windows";
+    EXPECT_EQ(Text(mng->Display().Shadow(1), 0), "Part1 ");
+    Press(18);
+    EXPECT_TRUE(map.IsPartAssigned(0));
+    EXPECT_EQ(Value(0x36, 0, 0x4D), 0);
+    EXPECT_EQ(Text(mng->Display().Shadow(0), 0), "1     ");
+    Press(18);
+    EXPECT_FALSE(map.IsPartAssigned(0));
+}
+
+}  // namespace
