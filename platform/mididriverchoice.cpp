@@ -20,8 +20,12 @@ MidiDriver& chooseMidiDriver(const QString& setting)
 {
     if (setting == QLatin1String("loopback"))
         return midiLoopback();
-    if (setting == QLatin1String("alsa"))
-        return alsaDriver();
+    if (setting == QLatin1String("alsa")) {
+        RtMidiDriver& alsa = alsaDriver();
+        if (!alsa.available())
+            qWarning("MIDI: %s", qPrintable(alsa.unavailableReason()));
+        return alsa;
+    }
     if (!setting.isEmpty())
         qWarning("TERLA_MIDI_DRIVER=%s is neither alsa nor loopback; choosing by the machine's ports",
                  qPrintable(setting));

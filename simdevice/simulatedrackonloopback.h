@@ -1,6 +1,7 @@
 #pragma once
 // A simulated TERLA-RACK at the far end of a loopback port pair: what the editor sends on
-// output k reaches the rack, and its replies come in on input k. Detached when destroyed.
+// output k reaches the rack, and its replies come in on input k, on the sending thread.
+// Detached when destroyed, which must not happen while something is being sent to it.
 //
 //     SimulatedRack rack;
 //     SimulatedRackOnLoopback attached(rack, midiLoopback(), 0);  // "Loopback 1"

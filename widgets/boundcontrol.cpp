@@ -52,9 +52,10 @@ void CBoundControl::process(const uint8_t* data, int operation, uint32_t extra)
     applyValue(value, operation, extra);
 }
 
-int CBoundControl::valueForOperation(const uint8_t* data, int operation)
+int CBoundControl::valueForOperation(TMemProxy& source, const uint8_t* data, int operation)
 {
-    IMemAPI* api = memAPI();
+    IMemAPI* api = source.memAPI();
+    const int16_t element = source.element, parameter = source.parameter, instance = source.instance;
     const int current = api->MAPI_getValue(element, parameter, instance, 0, nullptr);
     auto* stream = reinterpret_cast<QDataStream*>(const_cast<uint8_t*>(data));
     switch (operation) {
@@ -76,7 +77,7 @@ int CBoundControl::valueForOperation(const uint8_t* data, int operation)
         return current;
     }
     case Copy:
-        TParamInfoWriter(*this, current, stream, -1);
+        TParamInfoWriter(source, current, stream, -1);
         return current;
     default:
         return current;
@@ -100,4 +101,14 @@ QString CBoundControl::valueText(int value, int tableId, QPixmap* image, int fla
     memAPI()->MAPI_valueText(static_cast<int16_t>(instance + firstInstance), tableId, &text, image, value, flag,
                              withAddress ? element : int16_t(0), withAddress ? parameter : int16_t(0));
     return text;
+}
+
+bool CBoundControl::valueOfTypedNumber(double number, int tableId, int* value)
+{
+    if (!memAPIReady())
+        return false;
+    *value = memAPI()->MAPI_valueFromDisplay(tableId, static_cast<float>(number), nullptr);
+    if (isUndoEnable())
+        memAPI()->MAPI_save4undo(this);
+    return true;
 }

@@ -40,13 +40,18 @@ protected:
 
     // The value that a refresh of this operation shows: current, default, pasted or
     // copied (the copy record goes into the stream); the paste and copy data is a
-    // QDataStream*, as the framework passes it.
-    int valueForOperation(const uint8_t* data, int operation);
+    // QDataStream*, as the framework passes it. The address and API are those of source
+    // (the control itself unless it stands for another proxy); source must be ready.
+    int valueForOperation(const uint8_t* data, int operation) { return valueForOperation(*this, data, operation); }
+    static int valueForOperation(TMemProxy& source, const uint8_t* data, int operation);
     // Whether the calling thread is not the GUI thread; then the refresh was re-posted.
     bool repostedOffGuiThread();
     // Writes a user's edit: only when ready and not silent, with fresh write flags and
     // mode 1. True when it wrote.
     bool writeUserValue(int value);
+    // The value of a number the user typed, through the value table; asks for an undo
+    // save first when the control has undo. False when not ready.
+    bool valueOfTypedNumber(double number, int tableId, int* value);
     // The memory API's text (or image) for a value of this control's instance.
     QString valueText(int value, int tableId, QPixmap* image, int flag, bool withAddress);
 

@@ -2,12 +2,27 @@
 
 #include "utilities/imagehelpers.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QWidget>
 
 CLookCache::CLookCache(QWidget* widget)
     : widget_(widget)
 {
+}
+
+void CLookCache::followFocus(const QColor* focusColour)
+{
+    focusColour_ = focusColour;
+    widget_->installEventFilter(this);
+}
+
+bool CLookCache::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool focusChange = event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut;
+    if (watched == widget_ && focusChange && focusColour_ && focusColour_->isValid())
+        invalidate();
+    return false;
 }
 
 void CLookCache::invalidate()

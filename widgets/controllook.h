@@ -5,6 +5,7 @@
 #include "rack_xdk21_widgets_export.h"
 
 #include <QColor>
+#include <QObject>
 #include <QPixmap>
 
 #include <functional>
@@ -12,11 +13,14 @@
 class QPainter;
 class QWidget;
 
-class RACK_XDK21_WIDGETS_EXPORT CLookCache {
+class RACK_XDK21_WIDGETS_EXPORT CLookCache : public QObject {
+    Q_OBJECT
 public:
     using Render = std::function<void(QPainter&)>;
 
     explicit CLookCache(QWidget* widget);
+    // Rebuilds the look on focus in and out while the colour is valid.
+    void followFocus(const QColor* focusColour);
 
     // Marks the look for rebuilding and schedules a repaint.
     void invalidate();
@@ -28,8 +32,12 @@ public:
     // Draws the look on the widget; inside the widget's paintEvent.
     void paint(const Render& render);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* widget_;
+    const QColor* focusColour_ = nullptr;
     QPixmap pixmap_;
     bool valid_ = false;
 };

@@ -40,6 +40,7 @@ CDial::CDial(QWidget* parent, const char* name)
     setValue(SentinelMinimum);
     setWrapping(false);
     setFocusPolicy(Qt::WheelFocus);
+    look_.followFocus(&focusColor_);
 }
 
 CDial::~CDial() { detachFromMemAPI(); }
@@ -132,12 +133,9 @@ void CDial::triggerEmitValueChanged(bool userChange)
 
 void CDial::acceptNum(double number)
 {
-    if (!memAPIReady())
-        return;
-    const int v = memAPI()->MAPI_valueFromDisplay(tableId_, static_cast<float>(number), nullptr);
-    if (isUndoEnable())
-        memAPI()->MAPI_save4undo(this);
-    setValue(v);
+    int v = 0;
+    if (valueOfTypedNumber(number, tableId_, &v))
+        setValue(v);
 }
 
 void CDial::handle_changeAltNamedValue(int)
@@ -281,32 +279,6 @@ void CDial::keyPressEvent(QKeyEvent* event)
     default:
         QDial::keyPressEvent(event);
     }
-}
-
-void CDial::focusInEvent(QFocusEvent* event)
-{
-    if (focusColor_.isValid())
-        updateErasePixmap();
-    QDial::focusInEvent(event);
-}
-
-void CDial::focusOutEvent(QFocusEvent* event)
-{
-    if (focusColor_.isValid())
-        updateErasePixmap();
-    QDial::focusOutEvent(event);
-}
-
-void CDial::enterEvent(QEnterEvent* event)
-{
-    tip_.enter();
-    QDial::enterEvent(event);
-}
-
-void CDial::leaveEvent(QEvent* event)
-{
-    tip_.leave();
-    QDial::leaveEvent(event);
 }
 
 void CDial::showEvent(QShowEvent* event)

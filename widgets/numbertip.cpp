@@ -1,5 +1,6 @@
 #include "widgets/numbertip.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 
 CNumberTip::CNumberTip(QWidget* control)
@@ -22,6 +23,12 @@ void CNumberTip::showText(const QString& text)
     setText(text);
 }
 
+CNumberTipOwner::CNumberTipOwner(QWidget* control)
+    : control_(control)
+{
+    control->installEventFilter(this);
+}
+
 CNumberTipOwner::~CNumberTipOwner() { delete tip_.data(); }
 
 bool CNumberTipOwner::setEnabled(bool on)
@@ -42,16 +49,15 @@ void CNumberTipOwner::showText(const QString& text)
         tip_->showText(text);
 }
 
-void CNumberTipOwner::enter()
+bool CNumberTipOwner::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!tip_)
-        return;
-    tip_->show();
-    tip_->raise();
-}
-
-void CNumberTipOwner::leave()
-{
-    if (tip_)
+    if (watched != control_ || !tip_)
+        return false;
+    if (event->type() == QEvent::Enter) {
+        tip_->show();
+        tip_->raise();
+    } else if (event->type() == QEvent::Leave) {
         tip_->hide();
+    }
+    return false;
 }

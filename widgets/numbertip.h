@@ -19,11 +19,12 @@ using CDialTip = CNumberTip;
 using CFaderTip = CNumberTip;
 
 // The tip of one control: created and deleted with the numberToolTip property, shown
-// while the pointer is over the control.
-class RACK_XDK21_WIDGETS_EXPORT CNumberTipOwner {
+// while the pointer is over the control (it watches the control's enter and leave).
+class RACK_XDK21_WIDGETS_EXPORT CNumberTipOwner : public QObject {
+    Q_OBJECT
 public:
-    explicit CNumberTipOwner(QWidget* control) : control_(control) {}
-    ~CNumberTipOwner();
+    explicit CNumberTipOwner(QWidget* control);
+    ~CNumberTipOwner() override;
     CNumberTipOwner(const CNumberTipOwner&) = delete;
     CNumberTipOwner& operator=(const CNumberTipOwner&) = delete;
 
@@ -32,8 +33,9 @@ public:
     bool isEnabled() const { return !tip_.isNull(); }
     CNumberTip* tip() const { return tip_; }
     void showText(const QString& text);
-    void enter();
-    void leave();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* control_;

@@ -6,8 +6,10 @@
 #include "console/api/terlaimemapiqobject.h"
 #include "console/api/terlamemapitask.h"
 #include "console/definitions/libraryfolder.h"
+#include "console/documents/libraryfile.h"
 #include "console/map/mixnameregistry.h"
 #include "console/memory/synthmemory.h"
+#include "console/transfers/bulk.h"
 #include "utilities/systemhelpers.h"
 
 #include <QCoreApplication>
@@ -34,9 +36,12 @@ TerlaIMemAPI::TerlaIMemAPI()
     registryHeld_ = true;
     installTranslator();
     initialize();
-    facade_ = std::make_unique<CSynthMemory>(this);
-    companion_ = new TerlaIMemAPIQObject(this);
+    // Loading may already start the task, which reads the facade under the lock.
+    auto facade = std::make_unique<CSynthMemory>(this, InstallBulkEngine);
+    facade->SetDocumentFactory(MakeLibraryFile);
     QMutexLocker lock(&apiLock());
+    facade_ = std::move(facade);
+    companion_ = new TerlaIMemAPIQObject(this);
     qself_ = companion_;
 }
 
@@ -76,11 +81,12 @@ void TerlaIMemAPI::removeTranslator()
 
 void TerlaIMemAPI::destroyCompanion()
 {
+    TerlaIMemAPIQObject* companion = nullptr;
     {
         QMutexLocker lock(&apiLock());
         qself_ = nullptr;
+        companion = std::exchange(companion_, nullptr);
     }
-    TerlaIMemAPIQObject* companion = std::exchange(companion_, nullptr);
     if (!companion)
         return;
     // Events still queued for it find no owner; on its own thread it goes at once.
@@ -111,15 +117,14 @@ MemAPITask* TerlaIMemAPI::MAPI_task(HRESULT* err)
 void TerlaIMemAPI::notifyObservers(int element, int parameter, int instance)
 {
     MemAPITask* task = MAPI_task(nullptr);
-    if (!task)
+    if (!task || element < 0)
         return;
-    if (element >= 0) {
-        task->alertProxy(element, parameter, instance);
-        if (element == kPartElement && parameter >= kFirstSwitchByte && parameter <= kLastSwitchByte)
-            for (int bit = 0; bit < 8; ++bit)
-                task->alertProxy(kSwitchBitElement, (parameter - kFirstSwitchByte) * 8 + bit, instance);
-    }
-    task->alert();
+    // The task is not woken here: the multi map's change queue wakes it whenever a change
+    // becomes pending, and a wake-up per edit would only cost a thread switch.
+    task->alertProxy(element, parameter, instance);
+    if (element == kPartElement && parameter >= kFirstSwitchByte && parameter <= kLastSwitchByte)
+        for (int bit = 0; bit < 8; ++bit)
+            task->alertProxy(kSwitchBitElement, (parameter - kFirstSwitchByte) * 8 + bit, instance);
 }
 
 void TerlaIMemAPI::notifyAll()

@@ -36,8 +36,7 @@ public:
     TerlaIMemAPIQObject* companion() const { return companion_; }
     QRecursiveMutex& apiMutex() { return apiLock(); }
 
-    // Alerts the observers of one address (the eight switch bits too for a switch byte)
-    // and wakes the task.
+    // Alerts the observers of one address (the eight switch bits too for a switch byte).
     void notifyObservers(int element, int parameter, int instance);
     // Every observer refreshes itself; GUI thread only.
     void notifyAll();
@@ -115,8 +114,8 @@ private:
     void selectChannelPorts(int channel, int inKey, int outKey, int inNameKey, int outNameKey);
 
     std::unique_ptr<CSynthMemory> facade_;
-    TerlaIMemAPIQObject* companion_ = nullptr;     // owned
-    TMIDIProxyInOut* surfacePort_ = nullptr;       // channel 1; guarded by the API lock
+    TerlaIMemAPIQObject* companion_ = nullptr; // owned
+    TMIDIProxyInOut* surfacePort_ = nullptr; // channel 1; guarded by the API lock
     std::unique_ptr<QTranslator> translator_;
     bool registryHeld_ = false;
     bool finalRelease_ = false; // guarded by the API lock; no task is started once set

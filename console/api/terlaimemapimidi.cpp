@@ -76,7 +76,10 @@ TMIDIProxyInOut* TerlaIMemAPI::MAPI_portAccessor(int32_t channel)
     return channel == kSurfaceChannel ? surfacePort_ : nullptr;
 }
 
-int32_t TerlaIMemAPI::MAPI_portChannelCount() { return 2; }
+int32_t TerlaIMemAPI::MAPI_portChannelCount()
+{
+    return 2;
+}
 
 HRESULT TerlaIMemAPI::MAPI_portInput(int32_t channel, const void* data, int32_t length, bool flag, bool surface)
 {

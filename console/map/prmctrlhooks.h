@@ -17,7 +17,7 @@ struct CURRENT_VOICE {
     int position = -1;  // voice category of the map, -1 when only the kind is known
 };
 
-class CLibraryFile;
+class ILibraryDocument;
 class QObject;
 
 // The bulk dump engine of one map: its definitions, requests and receiving, and the
@@ -49,9 +49,12 @@ public:
     virtual bool RequestUserBank(int i) = 0;
     virtual bool SendMulti() = 0;
     virtual bool BuildUserBankDump(int i) = 0;
-    virtual bool BuildCategoryDump(int tmpl, int part, const uint8_t* firstImage, int category) = 0;
-    virtual bool BuildBlockDump(int a, int b) = 0;
-    virtual bool BuildLibraryVoiceDump(CLibraryFile* library, int a, int b) = 0;
+    // The edit blocks of current-send entry `tmpl`, from the second image in compare mode.
+    virtual bool BuildCategoryDump(int tmpl, int part, bool secondImage, int category) = 0;
+    // The edit blocks of a category's entry with the data of its stored voice `part`.
+    virtual bool BuildBlockDump(int category, int part) = 0;
+    // One voice of an open library.
+    virtual bool BuildLibraryVoiceDump(ILibraryDocument* library, int category, int voice) = 0;
     virtual bool SendMultipleHeader() = 0;
     virtual bool SendMultipleFooter() = 0;
     // One paced step; true while more is queued.

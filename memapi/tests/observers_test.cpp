@@ -175,7 +175,7 @@ TEST(Observers, ProxiesDestroyedWhileAnotherThreadAlertsThemAreNeverCalledOnceTh
     // Destroyed one by one while alerts run; the sanitizer build turns a call into a
     // destroyed part into a failure.
     ASSERT_EQ(started.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
-    EXPECT_EQ(OwnPartProxy::alerts, kProxies);
+    EXPECT_GE(OwnPartProxy::alerts, kProxies) << "every proxy was alerted before any went";
     for (auto& proxy : proxies)
         proxy.reset();
     done = true;

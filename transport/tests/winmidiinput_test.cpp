@@ -1,6 +1,9 @@
 // Input through the back end over the loopback driver: callback, ring, drain, assembly.
 #include "transport/tests/winmiditest.h"
 
+#include "simdevice/simulatedrack.h"
+#include "simdevice/simulatedrackonloopback.h"
+
 namespace {
 
 using InputTest = LoopbackTest;
@@ -157,5 +160,24 @@ TEST_F(InputTest, AFailedOpenLeavesTheInputClosed)
     midiLoopback().setOpenFails(false, false);
     EXPECT_EQ(midi->openInput(3), nullptr);
     EXPECT_NE(midi->openInput(1), nullptr);
+    midi->Release();
+}
+
+TEST_F(InputTest, TheSimulatedRackOnAPairAnswersARequestWholeAndInOrder)
+{
+    SimulatedRack rack;
+    SimulatedRackOnLoopback attached(rack, midiLoopback(), 0);
+    auto* midi = new HeldWinMIDI;
+    DrainRecorder recorder(*midi);
+    midi->registerMIDIobserver(&recorder);
+    ASSERT_NE(midi->openInput(1), nullptr);
+    ASSERT_NE(midi->openOutput(1), nullptr);
+    const QByteArray request = qbytes({0xF0, 0x7D, 0x20, 0x5A, 0x0E, 0x7F, 0x00, 0x73, 0xF7});
+    ASSERT_TRUE(midi->outputData(int(request.size()), request.constData()));
+    ASSERT_TRUE(midi->sync());
+    const std::vector<QByteArray> reply = rack.receive(request);
+    ASSERT_EQ(recorder.seen.size(), reply.size());
+    for (size_t i = 0; i < reply.size(); ++i)
+        EXPECT_EQ(recorder.seen[i].bytes, reply[i]) << i;
     midi->Release();
 }

@@ -29,6 +29,13 @@ protected:
         QCoreApplication::sendPostedEvents();
     }
 
+    // Gives the widget the keyboard focus, as a click into an active window does.
+    void focus(QWidget* w)
+    {
+        QApplication::setActiveWindow(w->window());
+        w->setFocus(Qt::OtherFocusReason);
+    }
+
     // Changes a value in the model and waits until the notification reached the GUI thread.
     template <typename Done>
     void changeInModel(int element, int parameter, int instance, int value, Done done)

@@ -14,8 +14,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <mutex>
 #include <memory>
+#include <mutex>
 
 class ApiFixture : public ::testing::Test {
 protected:
@@ -50,6 +50,7 @@ public:
         setMemAPI(api);
         api->MAPI_registerObserver(this, IMemAPI::ObserverKey(element, parameter, instance), nullptr);
     }
+    ~CountingObserver() override { leaveMemAPI(); }
     void process(const uint8_t*, int, uint32_t) override
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -62,7 +63,7 @@ public:
         std::unique_lock<std::mutex> lock(mutex_);
         return alerted_.wait_for(lock, std::chrono::milliseconds(limitMs), [this] { return alerts > 0; });
     }
-    std::atomic<int> alerts{0};
+    std::atomic<int> alerts {0};
 
 private:
     std::mutex mutex_;
@@ -73,6 +74,7 @@ private:
 class TreeProxy : public QObject, public TMemProxy {
 public:
     TreeProxy(QObject* parent, const QString& name) : QObject(parent) { setNamedAddress(name); }
+    ~TreeProxy() override { leaveMemAPI(); }
     void process(const uint8_t*, int, uint32_t) override
     {
         ++refreshes;
@@ -81,9 +83,15 @@ public:
         if (isSilent())
             ++silentRefreshes;
     }
+    void applyConnection(int layer) override
+    {
+        ++connections;
+        TMemProxy::applyConnection(layer);
+    }
     int refreshes = 0;
     int refreshesWhileBlocked = 0;
     int silentRefreshes = 0;
+    int connections = 0;
 };
 
 // Receives a notifier's values.

@@ -35,12 +35,12 @@ public:
     bool RequestUserBank(int i) override { return Log(QString("user bank %1").arg(i)); }
     bool SendMulti() override { return Log("send multi"); }
     bool BuildUserBankDump(int i) override { return Log(QString("send user bank %1").arg(i)); }
-    bool BuildCategoryDump(int tmpl, int part, const uint8_t* first, int category) override
+    bool BuildCategoryDump(int tmpl, int part, bool secondImage, int category) override
     {
-        return Log(QString("send category %1 %2 %3 %4").arg(tmpl).arg(part).arg(first != nullptr).arg(category));
+        return Log(QString("send category %1 %2 %3 %4").arg(tmpl).arg(part).arg(secondImage).arg(category));
     }
     bool BuildBlockDump(int a, int b) override { return Log(QString("send blocks %1 %2").arg(a).arg(b)); }
-    bool BuildLibraryVoiceDump(CLibraryFile*, int, int) override { return Log("send library"); }
+    bool BuildLibraryVoiceDump(ILibraryDocument*, int, int) override { return Log("send library"); }
     bool SendMultipleHeader() override { return Log("header"); }
     bool SendMultipleFooter() override { return Log("footer"); }
     bool SendNextMessage() override { return Log("step") && more; }
@@ -118,10 +118,10 @@ TEST_F(FacadeBulk, TheCurrentVoiceIsSentFromTheCategoryOfItsTemplate)
 {
     voice->currentTemplate = 1;
     ASSERT_TRUE(memory.SendCurrentVoiceBulk(nullptr));
-    EXPECT_EQ(Log(), QStringList{"voice send category 1 0 1 2"}) << "Drum User is the first drum category";
+    EXPECT_EQ(Log(), QStringList{"voice send category 1 0 0 2"}) << "Drum User is the first drum category";
     voice->currentTemplate = -1;
     ASSERT_TRUE(memory.SendCurrentVoiceBulk(nullptr));
-    EXPECT_EQ(Log(), QStringList{"voice send category 0 0 1 0"});
+    EXPECT_EQ(Log(), QStringList{"voice send category 0 0 0 0"});
 }
 
 TEST_F(FacadeBulk, StepsAndStopsGoToBothEnginesAndProgressToTheSendingOne)
@@ -232,7 +232,8 @@ TEST(FacadeSetup, AnEngineThatCannotLoadFailsItsMap)
         map.SetBulkEngine(std::move(engine));
     });
     EXPECT_NE(memory.MultiMap(), nullptr);
-    EXPECT_EQ(memory.VoiceMap(), nullptr);
+    EXPECT_NE(memory.VoiceMap(), nullptr) << "kept, so that a reload runs it again";
+    EXPECT_EQ(memory.MultiMap()->VoiceMap(), nullptr) << "but not linked";
     ASSERT_EQ(script.requestCount(), 1u);
     EXPECT_TRUE(script.requests().at(0).text.startsWith("Failed creating voice memory map!"));
 }

@@ -169,7 +169,10 @@ TEST_P(ShippedMaps, TriggerValuesChooseTheirDefinitions)
 
 // Sections of one map only; every other section of the same name in both maps must be
 // the same text, so that numbers mean the same in both.
-const char* const kMapOwnSections[] = {"[voice_memory_category]", "[block_list]"};
+const char* const kMapOwnSections[] = {"[voice_memory_category]", "[block_list]", "[common_info]", "[header]",
+                                       "[hooter]", "[bulk_req_list]", "[bulk_out_list]", "[bulk_out_item_list]",
+                                       "[bulk_out_current_list]", "[libraryfile_Com]", "[libraryfile_Header]",
+                                       "[libraryfile_VoiceHeader]", "[libraryfile_Directory]", "[library_Voice_Data]"};
 
 // Section header -> the section's text up to the next header.
 std::map<QByteArray, QByteArray> Sections(const char* relative)

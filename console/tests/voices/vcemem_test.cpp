@@ -386,6 +386,7 @@ struct MismatchCase {
     const char* name;
     int at;  // byte of the stream that is changed, or the length it is cut to
     bool cut;
+    bool firstCategoryRead;  // the mismatch comes after it
 };
 
 void PrintTo(const MismatchCase& c, std::ostream* os)
@@ -395,10 +396,10 @@ void PrintTo(const MismatchCase& c, std::ostream* os)
 
 class PresetMismatchTest : public VceMemTest, public ::testing::WithParamInterface<MismatchCase> {};
 
-TEST_P(PresetMismatchTest, LeavesTheVoicesAsTheyWere)
+TEST_P(PresetMismatchTest, FailsAndKeepsTheVoicesReadBeforeTheMismatch)
 {
     QByteArray stream = PresetStream(*this);
-    // The loaded file's first category differs from ours so that a change would show.
+    // The loaded file's first voice differs from ours so that a change would show.
     stream[9 + 4] = 0x77;
     const int crowdHeader = 9 + 2 * 12;
     const int at = GetParam().at < 0 ? crowdHeader - GetParam().at - 1 : GetParam().at;
@@ -408,20 +409,22 @@ TEST_P(PresetMismatchTest, LeavesTheVoicesAsTheyWere)
         stream[at] = char(stream[at] + 1);
     QBuffer buffer(&stream);
     buffer.open(QIODevice::ReadOnly);
-    const QByteArray before = Image(kPreset, 0);
+    QByteArray expected = Image(kPreset, 0);
+    if (GetParam().firstCategoryRead)
+        expected[0] = 0x77;
     EXPECT_FALSE(memory.LoadPresets(&buffer));
-    EXPECT_EQ(Image(kPreset, 0), before);
+    EXPECT_EQ(Image(kPreset, 0), expected);
 }
 
 // Negative positions count into the second category's header: -1 its index, -5 its image
 // size, -9 its voice count.
 INSTANTIATE_TEST_SUITE_P(Cases, PresetMismatchTest,
-                         ::testing::Values(MismatchCase{"SecondIndex", -4, false},
-                                           MismatchCase{"SecondImageSize", -8, false},
-                                           MismatchCase{"SecondVoiceCount", -9, false},
-                                           MismatchCase{"VoiceByteCount", 9 + 3, false},
-                                           MismatchCase{"FirstIndex", 3, false},
-                                           MismatchCase{"CutInTheLastVoice", 9 + 24 + 9 + 200 * 8 - 2, true}),
+                         ::testing::Values(MismatchCase{"SecondIndex", -4, false, true},
+                                           MismatchCase{"SecondImageSize", -8, false, true},
+                                           MismatchCase{"SecondVoiceCount", -9, false, true},
+                                           MismatchCase{"VoiceByteCount", 9 + 3, false, false},
+                                           MismatchCase{"FirstIndex", 3, false, false},
+                                           MismatchCase{"CutInTheLastVoice", 9 + 24 + 9 + 200 * 8 - 2, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
