@@ -147,6 +147,9 @@ QByteArray CLcdDisplay::MakeLcdTextMsg(int segment, int line, const QByteArray& 
         segment = std::max(count - width, 0);
         position = LcdColumn(segment, line, 0);
     }
+    // Segment addresses come from the definition file: columns past the line send nothing.
+    if (end >= kLineLength || position >= kLineLength)
+        return {};
     QByteArray buffer(kLineLength, ' ');
     std::copy(text.constData(), text.constData() + std::min(length, kLineLength - end), buffer.data() + end);
     const int fieldLength = std::min(width * kSegmentColumns - 1, kLineLength - position);

@@ -89,8 +89,6 @@ signals:
     void openGuiWindow(int display, int page, int previous);
 
 private:
-    friend class CSurfaceTicker;
-
     // input
     void GMEModeManagement(uint8_t status, uint8_t d1, uint8_t d2);
     void Dispatch(uint8_t status, uint8_t d1, uint8_t d2);

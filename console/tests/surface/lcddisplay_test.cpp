@@ -83,3 +83,16 @@ TEST_F(Lcd, ALongTextAtTheLastSegmentEndsAtTheLineEnd)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LcdAddresses, PastTheLineSendNoFieldAndWriteNoShadow)
+{
+    CLcdDisplay lcd;
+    lcd.Setup({LCD_ADDR_LIST{0x00, 0x38, 0, 0}, LCD_ADDR_LIST{0x70, 0xF0, 0, 0}}, 0x7D, 0x2C);
+    EXPECT_TRUE(lcd.MakeLcdTextMsg(1, 0, "text", 1).isEmpty());
+    EXPECT_EQ(lcd.MakeLcdMsg(1, 0, true, "text", 4).size(), 63) << "the line itself still goes";
+    EXPECT_EQ(lcd.Shadow(0), QByteArray(CLcdDisplay::kLineLength, ' '));
+}
+
+}  // namespace
