@@ -53,6 +53,9 @@ std::vector<Entry> buildTable()
         {"terla_OFF_TRX.png", {31, 50},
          [] { return paintButtonStrip({31, 10}, InvertedFive, "ON", QColor(90, 255, 110)); }},
         {"terla_ChannelHeaders.png", {43, 210}, [] { return paintHeaderStrip({43, 70}, 3); }},
+        {"terla_ChannelStrip.png", {43, 501}, [] { return paintChannelStripPanel({43, 501}); }},
+        {"terla_MasterStrip.png", {91, 428}, [] { return paintMasterStripPanel({91, 428}); }},
+        {"terla_MainMixerView.png", {841, 511}, [] { return paintMixerViewPanel({841, 511}); }},
     };
     addTabs(table, "Com", {"ARP", "REV", "CHO", "MEQ", "MFX", "INS", "CTRL", "NAME"});
     addTabs(table, "Prt", {"GEN", "NOTE", "PITCH", "AEG", "FEG", "EQ", "RCV"});

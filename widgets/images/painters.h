@@ -18,5 +18,9 @@ QImage paintButtonStrip(const QSize& cell, const QStringList& faces, const QStri
 QImage paintTabStrip(const QSize& cell, const QString& label);
 // The voice header panel of a channel strip in three tints.
 QImage paintHeaderStrip(const QSize& cell, int rows);
+// The mixer's background panels: one channel strip, the master strip and the view.
+QImage paintChannelStripPanel(const QSize& size);
+QImage paintMasterStripPanel(const QSize& size);
+QImage paintMixerViewPanel(const QSize& size);
 
 } // namespace WidgetImages

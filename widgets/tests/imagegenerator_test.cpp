@@ -39,6 +39,8 @@ TEST(ImageGenerator, NamesAndSizes)
         {"terla_OFF_TRX.png", 31, 50},           {"terla_ChannelHeaders.png", 43, 210},
         {"terla_Com-0-TabBtn.png", 56, 51},      {"terla_Com-7-TabBtn.png", 56, 51},
         {"terla_Prt-0-TabBtn.png", 56, 51},      {"terla_Prt-6-TabBtn.png", 56, 51},
+        {"terla_ChannelStrip.png", 43, 501},     {"terla_MasterStrip.png", 91, 428},
+        {"terla_MainMixerView.png", 841, 511},
     };
     for (const auto& c : cases) {
         const QImage image = makeImage(QString::fromLatin1(c.name));

@@ -1,0 +1,294 @@
+// The mixer view on the memory-API object of the shipped definitions: its layout, its
+// binding to the parts, the windows it asks for and the routing of the surface's requests.
+#include "addons/mixer/channelstripex.h"
+#include "addons/mixer/layeraddon.h"
+#include "addons/mixer/layerieditorextensions.h"
+#include "addons/mixer/masterstripex.h"
+#include "addons/mixer/tests/recordingservices.h"
+#include "console/api/terlaimemapi.h"
+#include "console/api/terlaimemapiqobject.h"
+#include "memapi/simplenotifier.h"
+#include "utilities/windowkinds.h"
+#include "widgets/fader.h"
+#include "widgets/hotspotlabel.h"
+#include "widgets/knob.h"
+#include "widgets/onoffbutton.h"
+#include "widgets/statedisplay.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScrollArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Another editor window's view, which takes the page and focus requests.
+class DetailView : public QWidget {
+    Q_OBJECT
+public:
+    std::vector<std::tuple<int, int, int>> pages, focuses;
+public slots:
+    void guiWindowChanged(int window, int page, int sub) { pages.emplace_back(window, page, sub); }
+    void remoteFocusChanged(int hi, int mid, int lo) { focuses.emplace_back(hi, mid, lo); }
+};
+
+class MixerView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+        view = std::make_unique<LayerIEditorExtensions>(nullptr, "Channels", nullptr, &services);
+    }
+    void TearDown() override
+    {
+        view.reset();
+        if (api)
+            api->Release();
+        app_.reset();
+    }
+    void attach()
+    {
+        api = new TerlaIMemAPI();
+        ASSERT_EQ(view->SetContext(api), 0);
+    }
+    TerlaIMemAPIQObject& companion() { return *api->companion(); }
+
+    RecordingServices services;
+    std::unique_ptr<LayerIEditorExtensions> view;
+    TerlaIMemAPI* api = nullptr;
+
+private:
+    int argc_ = 1;
+    char name_[8] = "tests";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+
+constexpr int MixPart = 0x37;
+constexpr int PanParameter = 0x0E;
+
+} // namespace
+
+TEST_F(MixerView, HeaderCellsAlternateAfterTheFirstStrip)
+{
+    const struct {
+        const char* name;
+        int strip;
+        int cell;
+    } cases[] = {{"strip 1", 1, 0}, {"strip 2", 2, 1}, {"strip 3", 3, 2}, {"strip 16", 16, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(view->strip(c.strip - 1)->ChannelVoiceBackGround->getCurrentImageID(), c.cell) << c.name;
+}
+
+TEST_F(MixerView, VoiceNamesSitInTwoStaggeredRowsOnTheView)
+{
+    const struct {
+        const char* name;
+        int strip;
+        QPoint position;
+    } cases[] = {{"strip 1", 1, {8, 44}}, {"strip 15", 15, {652, 44}}, {"strip 16", 16, {698, 60}}};
+    for (const auto& c : cases) {
+        CHotspotLabel* label = view->strip(c.strip - 1)->ChVoiceName;
+        EXPECT_EQ(label->parentWidget(), view.get()) << c.name;
+        EXPECT_EQ(label->pos(), c.position) << c.name;
+        EXPECT_EQ(label->size(), QSize(72, 11)) << c.name;
+    }
+}
+
+TEST_F(MixerView, StripsAndMasterStripTakeTheirPlaces)
+{
+    EXPECT_EQ(view->size(), QSize(841, 511));
+    EXPECT_EQ(view->strip(0)->geometry(), QRect(6, 4, 43, 501));
+    EXPECT_EQ(view->strip(15)->geometry(), QRect(696, 4, 43, 501));
+    EXPECT_EQ(view->strip(2)->ChPartNumber->text(), "Part 3");
+    EXPECT_EQ(view->masterStrip()->geometry(), QRect(744, 78, 91, 428));
+    EXPECT_FALSE(view->masterStrip()->MasterEffectButton->isVisibleTo(view.get()));
+    EXPECT_TRUE(view->masterStrip()->MasterEffectButton->namedAddress().isEmpty());
+}
+
+TEST_F(MixerView, EachStripBindsItsOwnPart)
+{
+    attach();
+    for (int part : {0, 2, 15}) {
+        ChannelStripEx* strip = view->strip(part);
+        EXPECT_TRUE(strip->ChPan->isConnected()) << part;
+        EXPECT_EQ(strip->ChPan->element, MixPart) << part;
+        EXPECT_EQ(strip->ChPan->instance, part) << part;
+        EXPECT_EQ(strip->ChPan->parameter, PanParameter) << part;
+        EXPECT_EQ(strip->ChannelFader->instance, part) << part;
+        EXPECT_EQ(strip->ChannelFader->parameter, 0x0D) << part;
+        // Mute is the pseudo element 1, parameter 0, of the part.
+        EXPECT_EQ(strip->MuteButton->element, 1) << part;
+        EXPECT_EQ(strip->MuteButton->instance, part) << part;
+        EXPECT_EQ(view->controlAt(MixPart, part, PanParameter), strip->ChPan) << part;
+    }
+    MasterStripEx* master = view->masterStrip();
+    EXPECT_TRUE(master->MasterFader->isConnected());
+    EXPECT_EQ(master->MasterFader->element, 0);
+    EXPECT_FALSE(master->MasterEffectButton->isConnected());
+}
+
+TEST_F(MixerView, VoiceNameIsThePartsVoiceOfItsProgram)
+{
+    attach();
+    for (int part : {0, 15}) {
+        CSimpleNotifier* program = view->strip(part)->programNotifier();
+        ASSERT_NE(program, nullptr);
+        QString expected;
+        api->MAPI_valueText(part, 6, &expected, nullptr, program->getValue(), 0, program->element, program->parameter);
+        EXPECT_FALSE(expected.isEmpty()) << part;
+        EXPECT_EQ(view->strip(part)->ChVoiceName->text(), expected) << part;
+    }
+}
+
+TEST_F(MixerView, ASecondContextWithTheSameApiChangesNothing)
+{
+    attach();
+    CSimpleNotifier* program = view->strip(4)->programNotifier();
+    const int notifiers = int(view->strip(4)->findChildren<CSimpleNotifier*>().size());
+    EXPECT_EQ(notifiers, 3);
+    EXPECT_EQ(view->SetContext(api), 0);
+    EXPECT_EQ(view->strip(4)->programNotifier(), program);
+    EXPECT_EQ(int(view->strip(4)->findChildren<CSimpleNotifier*>().size()), notifiers);
+    // Still one connection: one request per announcement.
+    emit companion().openGuiWindow(17, 1, -1);
+    EXPECT_EQ(services.requests.size(), 1u);
+}
+
+TEST_F(MixerView, ANewContextReplacesTheNotifiersOfTheOld)
+{
+    attach();
+    TerlaIMemAPI* second = new TerlaIMemAPI();
+    EXPECT_EQ(view->SetContext(second), 0);
+    EXPECT_EQ(int(view->strip(4)->findChildren<CSimpleNotifier*>().size()), 3);
+    EXPECT_EQ(view->strip(4)->programNotifier()->memAPI(), second);
+    // The first companion no longer reaches the view.
+    emit companion().openGuiWindow(17, 1, -1);
+    EXPECT_TRUE(services.requests.empty());
+    emit second->companion()->openGuiWindow(17, 1, -1);
+    EXPECT_EQ(services.requests.size(), 1u);
+    view.reset();
+    second->Release();
+}
+
+TEST_F(MixerView, SurfaceWindowRequestsOpenTheWindowAndTurnItsPage)
+{
+    attach();
+    QScrollArea frame;
+    auto* detail = new DetailView;
+    frame.setWidget(detail);
+    services.active = &frame;
+    const struct {
+        const char* name;
+        int window, page, sub;
+        QUuid kind;
+        int feature;
+    } cases[] = {
+        {"part 5, page 2", 5, 2, -1, PartDetailWindowKind, 5},
+        {"part 5 exclusive", 5, 2, 0, PartDetailWindowKind, 21},
+        {"common, page 3", 17, 3, -1, CommonDetailWindowKind, 1},
+    };
+    for (const auto& c : cases) {
+        services.requests.clear();
+        detail->pages.clear();
+        emit companion().openGuiWindow(c.window, c.page, c.sub);
+        ASSERT_EQ(services.requests.size(), 1u) << c.name;
+        EXPECT_EQ(services.requests[0].kind, c.kind) << c.name;
+        EXPECT_EQ(services.requests[0].feature, c.feature) << c.name;
+        ASSERT_EQ(detail->pages.size(), 1u) << c.name;
+        EXPECT_EQ(detail->pages[0], std::make_tuple(c.window, c.page, c.sub)) << c.name;
+    }
+    services.requests.clear();
+    emit companion().openGuiWindow(0, 1, -1);
+    EXPECT_TRUE(services.requests.empty());
+}
+
+TEST_F(MixerView, FocusRequestFocusesTheBoundControlOrGoesToTheActiveView)
+{
+    attach();
+    QScrollArea mixerFrame;
+    view->setParent(mixerFrame.viewport());
+    mixerFrame.setWidget(view.get());
+    mixerFrame.show();
+    QApplication::setActiveWindow(&mixerFrame);
+    services.active = &mixerFrame;
+    emit companion().remoteControlFocus(MixPart, 2, PanParameter);
+    EXPECT_TRUE(view->strip(2)->ChPan->hasFocus());
+    // An address nothing is bound to leaves the focus where it is.
+    emit companion().remoteControlFocus(0x7F, 0, 0);
+    EXPECT_TRUE(view->strip(2)->ChPan->hasFocus());
+
+    QScrollArea other;
+    auto* detail = new DetailView;
+    other.setWidget(detail);
+    services.active = &other;
+    emit companion().remoteControlFocus(MixPart, 2, PanParameter);
+    ASSERT_EQ(detail->focuses.size(), 1u);
+    EXPECT_EQ(detail->focuses[0], std::make_tuple(MixPart, 2, PanParameter));
+    mixerFrame.takeWidget();
+    view->setParent(nullptr);
+}
+
+TEST_F(MixerView, StripButtonsAskForTheirPartsWindows)
+{
+    attach();
+    view->show();
+    QTest::mouseClick(view->strip(2)->DetailButton, Qt::LeftButton);
+    emit view->strip(6)->ChVoiceName->hotspotClicked();
+    QTest::mouseClick(view->masterStrip()->DetailButton, Qt::LeftButton);
+    ASSERT_EQ(services.requests.size(), 3u);
+    EXPECT_EQ(services.requests[0].kind, PartDetailWindowKind);
+    EXPECT_EQ(services.requests[0].feature, 3);
+    EXPECT_EQ(services.requests[1].kind, DialogsWindowKind);
+    EXPECT_EQ(services.requests[1].feature, 23);
+    EXPECT_EQ(services.requests[2].kind, CommonDetailWindowKind);
+    EXPECT_EQ(services.requests[2].feature, 1);
+}
+
+TEST_F(MixerView, RegisteredWidgetsSetTheirLayerBitsWithinTheMask)
+{
+    ChannelStripEx* strip = view->strip(0);
+    QWidget widgets[34];
+    strip->setUILayer(&widgets[0], true);
+    strip->setUILayer(&widgets[1], false);
+    strip->setUILayer(&widgets[2], true);
+    EXPECT_EQ(strip->layerBits(), 0b101u);
+    for (int i = 3; i < 34; ++i)
+        strip->setUILayer(&widgets[i], true);
+    EXPECT_EQ(strip->layerBits(), 0xFFFFFFFDu);
+    EXPECT_EQ(strip->registeredWidgets().size(), 34);
+}
+
+TEST_F(MixerView, WithoutClientServicesNothingOpens)
+{
+    LayerIEditorExtensions alone(nullptr, "Channels", nullptr, nullptr);
+    alone.openPartDetail(1);
+    alone.openGuiWindow(5, 2, -1);
+    alone.remoteControlFocus(MixPart, 2, PanParameter);
+    EXPECT_TRUE(services.requests.empty());
+}
+
+TEST_F(MixerView, RendersEveryStrip)
+{
+    attach();
+    LayerAddOn* addOn = new LayerAddOn;
+    QWidget* window = addOn->CreateFeature(1, nullptr);
+    addOn->QueryExtension(window, nullptr)->SetContext(api);
+    window->show();
+    const QImage shot = window->grab().toImage();
+    QDir().mkpath(TERLA_RENDER_DIR);
+    EXPECT_TRUE(shot.save(QStringLiteral(TERLA_RENDER_DIR "/mixer.png")));
+    // Every strip's panel is drawn: its fader slot is dark, its face is not black.
+    for (int i = 1; i <= 16; ++i) {
+        const int x = 46 * i - 40;
+        EXPECT_NE(shot.pixelColor(x + 2, 200), QColor(Qt::black)) << i;
+    }
+    delete window;
+    addOn->Release();
+}
+
+#include "mixerview_test.moc"
