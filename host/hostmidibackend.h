@@ -1,5 +1,5 @@
 #pragma once
-// The MIDI ports under the host: a loopback here, the machine's ports once their driver exists.
+// The MIDI ports under the host: HostTransportBackend on the machine's driver, or a test's own.
 #include <QByteArray>
 #include <QStringList>
 

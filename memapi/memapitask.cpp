@@ -3,6 +3,8 @@
 #include "memapi/imemapi.h"
 #include "memapi/stdimemapi.h"
 
+#include "platform/threadstop.h"
+
 #include <QDeadlineTimer>
 #include <QMutexLocker>
 
@@ -14,9 +16,11 @@ MemAPITask::~MemAPITask()
 {
     if (!isRunning())
         return;
+    // Only a task deleted while running comes here: a thread object cannot go before its
+    // thread, so past the limit this is reported and the end waited for.
     requestTermination();
     if (!wait(kStopLimitMs)) {
-        terminate();
+        qWarning("MemAPITask: a running task was deleted and did not stop within %d ms", kStopLimitMs);
         wait();
     }
 }
@@ -48,6 +52,12 @@ void MemAPITask::requestTermination()
     QMutexLocker lock(&mutex_);
     stop_ = true;
     wake_.wakeAll();
+}
+
+bool MemAPITask::stop(int limitMs)
+{
+    requestTermination();
+    return WaitForThreadOrLeave(this, limitMs, "MemAPITask");
 }
 
 void MemAPITask::alertBlock(int) {}
@@ -87,7 +97,9 @@ void MemAPITask::run()
     StdIMemAPI* api = waitForOwner();
     if (!api)
         return;
+    // Looked at again after every wait: a task asked to stop no longer calls its owner,
+    // which may be going.
     while (!stopRequested())
-        if (waitForAlert(kAlertWaitLimitMs) > 0)
+        if (waitForAlert(kAlertWaitLimitMs) > 0 && !stopRequested())
             api->MAPI_serviceFrequentTasks();
 }

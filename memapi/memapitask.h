@@ -16,7 +16,7 @@ class RACK_XDK21_MEMAPI_EXPORT MemAPITask : public QThread {
 public:
     // Every wait of the task ends after this and looks again; an alert wakes it at once.
     static constexpr int kAlertWaitLimitMs = 1000;
-    // How long the destructor waits for a running task to end before it forces it.
+    // How long stopping waits for the task to end.
     static constexpr int kStopLimitMs = 10000;
 
     explicit MemAPITask(StdIMemAPI* owner = nullptr);
@@ -34,6 +34,10 @@ public:
     void alertProxy(int element, int parameter, int instance);
     // Asks the task to end and wakes it; the thread ends soon after.
     virtual void requestTermination();
+    // Asks the task to end and waits up to the limit. Answers true when it has ended; the
+    // caller then deletes it. Otherwise the task is reported and left to end on its own,
+    // never killed, since it may hold the API lock: it is no longer the caller's.
+    bool stop(int limitMs = kStopLimitMs);
     // Alerts the observers of every parameter of a block; the framework knows no blocks,
     // so a device model's task supplies it.
     virtual void alertBlock(int block);

@@ -10,13 +10,22 @@ TMemProxyBasic::TMemProxyBasic() : link_(std::make_shared<MemProxyLink>(this)) {
 
 TMemProxyBasic::~TMemProxyBasic()
 {
+    if (leave())
+        qWarning("TMemProxyBasic: a proxy was still observing when its base was destroyed");
+}
+
+void TMemProxyBasic::leaveMemAPI() { leave(); }
+
+bool TMemProxyBasic::leave()
+{
     if (!shared_) {
         link_->proxy = nullptr;
-        return;
+        return false;
     }
+    // Taking the lock waits for an alert that is calling the proxy right now.
     QMutexLocker lock(&shared_->lock);
     link_->proxy = nullptr;
-    shared_->registry.removeAll(this);
+    return shared_->registry.removeAll(this);
 }
 
 void TMemProxyBasic::process(const uint8_t*, int, uint32_t) {}

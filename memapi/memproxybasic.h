@@ -23,9 +23,14 @@ public:
     TMemProxyBasic();
     TMemProxyBasic(const TMemProxyBasic&) = delete;
     TMemProxyBasic& operator=(const TMemProxyBasic&) = delete;
-    // Unregisters the proxy from its API under the API lock, so that no alert reaches it
-    // once it is gone.
+    // Leaves the API if the most derived class has not; reports that it had to, since an
+    // alert on another thread may then have met a half-destroyed proxy.
     virtual ~TMemProxyBasic();
+
+    // Unregisters the proxy from its API under the API lock and drops its posted events:
+    // once this returns no alert runs on it or reaches it. The most derived class calls it
+    // first in its destructor, before any of its parts go; calling it again does nothing.
+    void leaveMemAPI();
 
     // Called for every change of an observed address (operation 0), and by the bound
     // controls for defaults (1, 4), paste (2) and copy (3) with a QDataStream* as data.
@@ -38,6 +43,9 @@ public:
 
 private:
     friend HRESULT MAPI_postObserverEvent(IMemAPI* api, TMemProxyBasic* proxy);
+
+    // Answers whether the proxy still observed anything.
+    bool leave();
 
     IMemAPI* memAPI_ = nullptr;
     std::shared_ptr<MemAPIShared> shared_; // null unless the API is a framework one

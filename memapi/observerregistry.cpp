@@ -45,13 +45,14 @@ bool ObserverRegistry::contains(TMemProxyBasic* proxy, int32_t key) const
     return keys != byProxy_.end() && std::find(keys->second.begin(), keys->second.end(), key) != keys->second.end();
 }
 
-void ObserverRegistry::removeAll(TMemProxyBasic* proxy)
+bool ObserverRegistry::removeAll(TMemProxyBasic* proxy)
 {
     auto keys = byProxy_.find(proxy);
     if (keys == byProxy_.end())
-        return;
+        return false;
     for (int32_t key : std::vector<int32_t>(keys->second))
         remove(proxy, key);
+    return true;
 }
 
 void ObserverRegistry::clear()

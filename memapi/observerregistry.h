@@ -12,7 +12,8 @@ public:
     bool add(TMemProxyBasic* proxy, int32_t key);
     bool remove(TMemProxyBasic* proxy, int32_t key);
     bool contains(TMemProxyBasic* proxy, int32_t key) const;
-    void removeAll(TMemProxyBasic* proxy);
+    // Answers whether the proxy observed anything.
+    bool removeAll(TMemProxyBasic* proxy);
     void clear();
 
     std::vector<TMemProxyBasic*> observersOf(int32_t key) const;

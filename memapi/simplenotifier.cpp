@@ -46,7 +46,7 @@ HRESULT CSimpleNotifier::Create(IMemAPI* api, QObject* receiver, const QString& 
 
 CSimpleNotifier::CSimpleNotifier(QObject* parent) : QObject(parent) {}
 
-CSimpleNotifier::~CSimpleNotifier() = default;
+CSimpleNotifier::~CSimpleNotifier() { leaveMemAPI(); }
 
 int CSimpleNotifier::getValue() const
 {

@@ -38,7 +38,7 @@ std::shared_ptr<MemAPIShared> StdIMemAPI::sharedOf(IMemAPI* api)
 
 QRecursiveMutex& StdIMemAPI::apiLock() { return shared_->lock; }
 
-void StdIMemAPI::stopTask()
+bool StdIMemAPI::stopTask(int limitMs)
 {
     MemAPITask* task = nullptr;
     {
@@ -46,14 +46,12 @@ void StdIMemAPI::stopTask()
         std::swap(task, task_);
     }
     if (!task)
-        return;
+        return true;
     // Waited for outside the lock: the task's last alerts may still need it.
-    task->requestTermination();
-    if (!task->wait(kTaskStopLimitMs)) {
-        task->terminate();
-        task->wait();
-    }
+    if (!task->stop(limitMs))
+        return false;
     delete task;
+    return true;
 }
 
 // Observers

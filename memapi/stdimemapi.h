@@ -161,9 +161,10 @@ protected:
     // The API lock, for code that holds it over a scope (QMutexLocker); MAPI_lock(false)
     // releases only what MAPI_lock(true) or MAPI_tryLock took on the same thread.
     QRecursiveMutex& apiLock();
-    // Ends the notification task (waiting up to kTaskStopLimitMs, then forcing it) and
-    // deletes it. Not to be called with the API lock held: the task may be waiting for it.
-    void stopTask();
+    // Ends the notification task, waiting up to the limit, and deletes it. A task that does
+    // not end in time is reported and left to end on its own (false). Not to be called with
+    // the API lock held: the task may be waiting for it.
+    bool stopTask(int limitMs = kTaskStopLimitMs);
 
     // Set up and read by the device model; guarded by the API lock.
     QObject* qself_ = nullptr;               // the companion that MAPI_qself answers; not owned

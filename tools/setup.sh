@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs (as root, or through sudo).
 set -euo pipefail
 packages=(cmake ninja-build g++ clang qt6-base-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libasound2-dev librtmidi-dev)
+          libbenchmark-dev libasound2-dev librtmidi-dev pkgconf)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -4,15 +4,14 @@
 #include "transport/midiportaccessor.h"
 #include "transport/portlabel.h"
 
-#include <QDeadlineTimer>
+#include "platform/threadstop.h"
+
 #include <QMutexLocker>
 
 #include <atomic>
+#include <utility>
 
 namespace {
-
-// How long stopping waits for the push thread to finish its last drain.
-constexpr unsigned long PushThreadStopLimitMs = 5000;
 
 std::atomic<int> transportsCreated {0};
 
@@ -54,9 +53,10 @@ unsigned TMIDITransport::Release()
     const int count = --m_useCount;
     if (count == 0) {
         terminate();
-        // Before the back end's part goes: the thread calls the back end's read().
-        stopPusherThread();
-        delete this;
+        // Before the back end's part goes: the thread calls the back end's read(). A thread
+        // left to end may still use the transport, which is then kept.
+        if (stopPusherThread())
+            delete this;
     }
     return static_cast<unsigned>(count);
 }
@@ -169,7 +169,8 @@ int TMIDITransport::read(int length, const void* data, bool first, bool)
 }
 
 // Byte by byte, as the MIDI standard reads a system-exclusive message: real-time bytes
-// are delivered on their own, F0 starts afresh, another status byte breaks the message off.
+// are delivered on their own, F0 starts afresh, another status byte breaks the message off
+// and starts its own.
 void TMIDITransport::assemble(const unsigned char* bytes, int length, bool first)
 {
     for (int i = 0; i < length; ++i) {
@@ -190,7 +191,9 @@ void TMIDITransport::assemble(const unsigned char* bytes, int length, bool first
             deliver(complete->constData(), complete->size(), first);
             delete complete;
         } else if (byte >= 0x80) {
+            // Ends a message in progress, which is dropped, and starts a message of its own.
             dropPending();
+            i += deliverShortMessage(&bytes[i], length - i) - 1;
             m_skipping = true;
         } else if (m_pending) {
             // Room must stay for the closing F7.
@@ -202,6 +205,20 @@ void TMIDITransport::assemble(const unsigned char* bytes, int length, bool first
             m_pending->append(static_cast<char>(byte));
         }
     }
+}
+
+int TMIDITransport::deliverShortMessage(const unsigned char* bytes, int available)
+{
+    const int length = midi_msg_length(bytes[0]);
+    int taken = 1;
+    while (taken < length && taken < available && bytes[taken] < 0x80)
+        ++taken;
+    // One that another status byte or the chunk's end cuts short is dropped, and so are the
+    // undefined F4 and F5, which receivers ignore.
+    const bool undefined = bytes[0] == 0xF4 || bytes[0] == 0xF5;
+    if (taken == length && !undefined)
+        deliver(bytes, length, true);
+    return taken;
 }
 
 void TMIDITransport::dropPending()
@@ -231,20 +248,19 @@ void TMIDITransport::startPusherThread()
     m_pushThread->start(QThread::TimeCriticalPriority);
 }
 
-void TMIDITransport::stopPusherThread()
+bool TMIDITransport::stopPusherThread(int limitMs)
 {
     if (m_inputEvent)
         SetEvent(m_inputEvent);
     if (!m_pushThread)
-        return;
+        return true;
     m_pushThread->requestStop();
     if (m_inputEvent)
         SetEvent(m_inputEvent);
-    if (!m_pushThread->wait(QDeadlineTimer(PushThreadStopLimitMs))) {
-        // It is inside an observer; the transport cannot go while the thread uses it.
-        qWarning("TMIDITransport: the push thread did not stop in time");
-        m_pushThread->wait();
-    }
-    delete m_pushThread;
-    m_pushThread = nullptr;
+    TMIDIEventPushThread* thread = std::exchange(m_pushThread, nullptr);
+    // Past the limit it is inside an observer: reported and left to end on its own.
+    if (!WaitForThreadOrLeave(thread, limitMs, "TMIDITransport"))
+        return false;
+    delete thread;
+    return true;
 }

@@ -26,6 +26,8 @@ class RACK_XDK21_TRANSPORT_EXPORT TMIDITransport : public QObject, public TMIDIR
 public:
     // A system-exclusive message longer than this, F0 and F7 included, is dropped whole.
     static constexpr int MaxSysExLength = 0x40000;
+    // How long stopping waits for the push thread to finish its last drain.
+    static constexpr int PushThreadStopLimitMs = 5000;
 
     explicit TMIDITransport(IMIDIPortAccessor* accessor);
 
@@ -67,7 +69,9 @@ protected:
 
     int read(int length, const void* data, bool first, bool second) override;
     void startPusherThread();
-    void stopPusherThread();
+    // Answers false when the thread did not end within the limit: it is reported and left
+    // to end on its own, and may still call read() until then.
+    bool stopPusherThread(int limitMs = PushThreadStopLimitMs);
 
     // Set by the back end when input has arrived.
     HANDLE inputEvent() const { return m_inputEvent; }
@@ -78,6 +82,9 @@ private:
     void deliver(const void* data, int length, bool first);
     void assemble(const unsigned char* bytes, int length, bool first);
     void dropPending();
+    // Delivers the message that the status byte in front starts when the bytes hold it
+    // whole; answers how many bytes it took.
+    int deliverShortMessage(const unsigned char* bytes, int available);
     int descriptorPort(const QUuid& id, bool output) const;
 
     IMIDIPortAccessor* m_accessor;

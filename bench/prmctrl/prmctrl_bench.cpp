@@ -2,31 +2,13 @@
 // over every parameter of one part of the shipped multi map. The time per iteration is
 // the time per edit; a MIDI cable takes about 3 ms for the message itself.
 #include "console/memory/synthmemory.h"
-#include "transport/midiproxyinout.h"
+#include "bench/common/countingport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 namespace {
-
-class CountingPort : public TMIDIProxyInOut {
-public:
-    int read(int, const void*, bool, bool) override { return 0; }
-    bool outputData(int length, const void*) override
-    {
-        ++messages;
-        bytes += length;
-        return true;
-    }
-    QUuid currentPortGuid(int) override { return QUuid(); }
-    int selectPorts(const QUuid[2], int) override { return 0; }
-    void setChannelInput(bool) override {}
-    bool channelInput() override { return false; }
-
-    int64_t messages = 0;
-    int64_t bytes = 0;
-};
 
 struct Edit {
     uint8_t address[3];

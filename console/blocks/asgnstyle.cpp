@@ -150,6 +150,11 @@ const AS_DATA* CAsgnStyle::Table(int row) const
     return index >= 0 && index < TableCount() ? &m_tables[size_t(index)] : nullptr;
 }
 
+int CAsgnStyle::ValueSize(int style, int length) const
+{
+    return IsBuiltIn(style) ? BuiltInValueCount(style, length) : (length & 0xFF);
+}
+
 int CAsgnStyle::Decode(int style, const uint8_t* device, uint8_t* value, int length) const
 {
     if (IsBuiltIn(style))

@@ -54,6 +54,10 @@ public:
     int MinValue(int style, const uint8_t* bytes, uint8_t* value, int length) const;
     int MaxValue(int style, const uint8_t* bytes, uint8_t* value, int length) const;
 
+    // Bytes of the value form of a parameter of `length` device bytes: what Decode, MinValue
+    // and MaxValue write and Encode reads.
+    int ValueSize(int style, int length) const;
+
     int StyleCount() const { return int(m_rows.size()); }
     int TableCount() const { return int(m_tables.size()); }
 

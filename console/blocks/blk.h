@@ -9,6 +9,11 @@
 #include <cstdint>
 #include <vector>
 
+// What one map's memory may take in all: the blocks' images with their per-instance
+// parameter data, and apart from them the voice memory's images. A definition that asks
+// for more fails its load.
+inline constexpr qint64 kMaxMapMemory = qint64(16) << 20;
+
 // One address range of a block. An address lies in it when low[k] <= a[k] <= high[k]
 // for every byte; bytes where from and to differ vary between instances.
 struct RACK_XDK21_CONSOLE_EXPORT BLKADRINFO {

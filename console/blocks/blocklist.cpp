@@ -17,7 +17,20 @@ struct BlockReader {
     CIniFileJob& job;
     int adrsLen;
     BLK* blk;
+    qint64* room;  // of the whole list's memory
 };
+
+// Takes bytes from the list's memory; false when there is not that much left.
+bool Take(BlockReader& r, qint64 bytes)
+{
+    if (bytes > *r.room)
+        return false;
+    *r.room -= bytes;
+    return true;
+}
+
+// What a parameter keeps per instance: minimum, maximum, both styles and the name.
+constexpr qint64 kInstanceOverhead = 2 * sizeof(short) + sizeof(QString);
 
 bool ReadRange(BlockReader& r, int i, BLKADRINFO* range)
 {
@@ -102,7 +115,7 @@ bool ReadParamHead(BlockReader& r, const std::vector<QByteArray>& f, BLKPRM* prm
     // Every instance's bytes must lie inside the block's images; instances that share
     // their bytes (stride 0) still each have their range bytes, bounded as images are.
     if (qint64(instances - 1) * info.stride + offset + size > r.blk->MemSize
-        || qint64(instances) * size > kMaxMemSize)
+        || qint64(instances) * size > kMaxMemSize || !Take(r, instances * (2 * qint64(size) + kInstanceOverhead)))
         return false;
     if (assign < SHRT_MIN || assign > SHRT_MAX || display < SHRT_MIN || display > SHRT_MAX || link < -1
         || link > SHRT_MAX)
@@ -148,11 +161,12 @@ bool ReadParams(BlockReader& r, CStrArray* names)
 }
 
 bool ReadBlock(CIniFileJob& job, const CMidiFormat& formats, const QByteArray& section, MissingRanges missing,
-               BLK* blk, CStrArray* names)
+               qint64* room, BLK* blk, CStrArray* names)
 {
     int midi = 0;
+    BlockReader reader{job, 0, blk, room};
     if (!job.SelectSection(section.constData()) || !job.GetInt("MemSize", &blk->MemSize) || blk->MemSize < 0
-        || blk->MemSize > kMaxMemSize || !job.GetInt("midi", &midi))
+        || blk->MemSize > kMaxMemSize || !Take(reader, 3 * qint64(blk->MemSize)) || !job.GetInt("midi", &midi))
         return false;
     blk->midi = short(midi & 0xFF);
     const int adrsLen = formats.AddressLength(blk->midi);
@@ -167,7 +181,7 @@ bool ReadBlock(CIniFileJob& job, const CMidiFormat& formats, const QByteArray& s
     blk->initial = QByteArray(blk->MemSize, '\0');
     blk->current = blk->initial;
     blk->third = blk->initial;
-    BlockReader reader{job, adrsLen, blk};
+    reader.adrsLen = adrsLen;
     char name[kDefinitionRowSize];
     if (!ReadRanges(reader, missing) || !job.GetString("Name", name))
         return false;
@@ -189,9 +203,10 @@ bool LoadBlockList(CIniFileJob& job, const CMidiFormat& formats, MissingRanges m
         names->clear();
         names->resize(sections.size());
     }
+    qint64 room = kMaxMapMemory;
     for (size_t i = 0; i < sections.size(); ++i) {
         BLK blk;
-        if (!ReadBlock(job, formats, sections[i], missing, &blk, names ? &(*names)[i] : nullptr))
+        if (!ReadBlock(job, formats, sections[i], missing, &room, &blk, names ? &(*names)[i] : nullptr))
             return false;
         blocks->push_back(std::move(blk));
     }

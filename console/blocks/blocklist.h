@@ -13,7 +13,8 @@ enum class MissingRanges { Fail, Skip };
 
 // Reads the block list; every block's initial and current image hold its initial values.
 // With `names`, the first instance's name of every parameter goes into one list per block.
-// False on anything missing, and on any range, offset or size that does not fit the
-// block's images; then `blocks` holds what was read before.
+// False on anything missing, on any range, offset or size that does not fit the block's
+// images, and when the list would take more than kMaxMapMemory; then `blocks` holds what
+// was read before.
 RACK_XDK21_CONSOLE_EXPORT bool LoadBlockList(CIniFileJob& job, const CMidiFormat& formats, MissingRanges missing,
                                              std::vector<BLK>* blocks, std::vector<CStrArray>* names);

@@ -5,17 +5,32 @@
 #include <QSet>
 
 #include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
 
 namespace {
 
 constexpr char kSilence[] = "Silence";
+// Rows that one voice file may apply in all, sub-ranges included; a file beyond it fails.
+constexpr int kMaxAppliedRows = 1 << 20;
 
 enum SectionType { kRanges = 0, kNames = 2 };
 
+struct Section {
+    int type = 0;
+    std::vector<std::vector<QByteArray>> rows;
+};
+
+// Each section is parsed once for the whole file; within one list entry a range section
+// is read once and a name section once per range, since reading it again changes nothing.
 struct VoiceReader {
     CIniFileJob& job;
-    BOARD_VOICE_NAMES* entry;
+    std::map<QByteArray, Section> parsed;
+    int appliedRows = 0;
+    BOARD_VOICE_NAMES* entry = nullptr;
     QSet<QByteArray> reading;  // sections between here and the list, against rings
+    std::set<std::tuple<QByteArray, int, int>> read;
 };
 
 QStringList& BankNames(BOARD_VOICE_NAMES* entry, int key)
@@ -34,19 +49,23 @@ QStringList& BankNames(BOARD_VOICE_NAMES* entry, int key)
 
 bool ReadSection(VoiceReader& r, const QByteArray& section, int low, int high);
 
-bool ReadRows(VoiceReader& r, const QByteArray& section, std::vector<std::vector<QByteArray>>* rows, int* type)
+const Section* ParsedSection(VoiceReader& r, const QByteArray& name)
 {
+    auto known = r.parsed.find(name);
+    if (known != r.parsed.end())
+        return &known->second;
+    Section section;
     int count = 0;
-    if (!r.job.SelectSection(section.constData()) || !r.job.GetInt("type", type) || !r.job.GetInt("size", &count)
+    if (!r.job.SelectSection(name.constData()) || !r.job.GetInt("type", &section.type) || !r.job.GetInt("size", &count)
         || count < 0)
-        return false;
+        return nullptr;
     for (int i = 0; i < count; ++i) {
         std::vector<QByteArray> f;
         if (!ReadRowFields(r.job, i, &f) || f.size() < 3)
-            return false;
-        rows->push_back(f);
+            return nullptr;
+        section.rows.push_back(f);
     }
-    return true;
+    return &r.parsed.emplace(name, std::move(section)).first->second;
 }
 
 bool ApplyNames(VoiceReader& r, const std::vector<std::vector<QByteArray>>& rows, int low, int high)
@@ -74,21 +93,23 @@ bool ApplyRanges(VoiceReader& r, const std::vector<std::vector<QByteArray>>& row
     return true;
 }
 
-bool ReadSection(VoiceReader& r, const QByteArray& section, int low, int high)
+bool ReadSection(VoiceReader& r, const QByteArray& name, int low, int high)
 {
-    if (r.reading.contains(section))
+    if (r.reading.contains(name))
         return false;
-    std::vector<std::vector<QByteArray>> rows;
-    int type = 0;
-    if (!ReadRows(r, section, &rows, &type))
+    const Section* section = ParsedSection(r, name);
+    if (!section || (section->type != kNames && section->type != kRanges))
         return false;
-    r.reading.insert(section);
-    bool ok = false;
-    if (type == kNames)
-        ok = ApplyNames(r, rows, low, high);
-    else if (type == kRanges)
-        ok = ApplyRanges(r, rows);
-    r.reading.remove(section);
+    // A range section reads its rows with their own ranges, whatever range led to it.
+    const auto visit = section->type == kNames ? std::make_tuple(name, low, high) : std::make_tuple(name, 0, 0);
+    if (!r.read.insert(visit).second)
+        return true;
+    r.appliedRows += int(section->rows.size());
+    if (r.appliedRows > kMaxAppliedRows)
+        return false;
+    r.reading.insert(name);
+    const bool ok = section->type == kNames ? ApplyNames(r, section->rows, low, high) : ApplyRanges(r, section->rows);
+    r.reading.remove(name);
     return ok;
 }
 
@@ -118,8 +139,10 @@ bool LoadBoardVoiceFile(const QString& path, std::vector<BOARD_VOICE_NAMES>* nam
             return false;
         list.emplace_back(key, f[1]);
     }
+    VoiceReader reader{job};
     for (const auto& [key, section] : list) {
-        VoiceReader reader{job, Entry(names, key), {}};
+        reader.entry = Entry(names, key);
+        reader.read.clear();
         if (!ReadSection(reader, section, 0, kBoardVoiceNames - 1))
             return false;
     }

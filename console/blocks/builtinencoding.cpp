@@ -59,7 +59,27 @@ int ReadCount(int style, int length)
     }
 }
 
+// Bytes of the value form: what decoding writes and encoding reads.
+int ValueCount(int style, int length)
+{
+    switch (style) {
+    case 1:
+        return 2;
+    case 2:
+        return 1;
+    case 6:
+        return length / 2;
+    default:
+        return ReadCount(style, length);
+    }
+}
+
 }  // namespace
+
+int BuiltInValueCount(int style, int length)
+{
+    return ValueCount(style, length & 0xFF);
+}
 
 int BuiltInByteCount(int style, int length)
 {
@@ -113,7 +133,7 @@ int DecodeValue(int style, const uint8_t* src, uint8_t* dst, int length)
 int EncodeValue(int style, const uint8_t* src, uint8_t* dst, int length)
 {
     length &= 0xFF;
-    const Source s(src, ReadCount(style, length));
+    const Source s(src, ValueCount(style, length));
     const uint8_t* v = s.bytes;
     switch (style) {
     case 1:

@@ -275,7 +275,9 @@ bool CEditorBlk::WriteParam(int type, const uint8_t* address, const uint8_t* val
     const int size = ref.prm->size;
     std::memcpy(ref.blk->current.data() + ref.at, value, size_t(size));
     if (send) {
-        SendParam(*ref.blk, address, value, size);
+        // Only the written parameter's own message is held back by solo and mute.
+        if (PassesSoloMute(ref.blk->midi, address, AddressLength(ref.blk->midi)))
+            SendParam(*ref.blk, address, value, size);
         if (m_owner && m_owner->IsMultiMap() && !noSurfaceNotice && IsValidParam(type, address))
             NotifySurface(type, address, value, size);
     }
@@ -289,7 +291,7 @@ bool CEditorBlk::WriteParam(int type, const uint8_t* address, const uint8_t* val
 
 void CEditorBlk::SendParam(const BLK& blk, const uint8_t* address, const uint8_t* data, int size)
 {
-    if (!m_owner || !PassesSoloMute(blk.midi, address, AddressLength(blk.midi)))
+    if (!m_owner)
         return;
     CMidiCtrl ctrl(*m_owner, 0);
     ctrl.Send(blk.midiformat, address, data, size, -1);

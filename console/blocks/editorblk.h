@@ -157,7 +157,7 @@ private:
     void FreeBlocks();
 
     BLK* LocateBlock(int type, const uint8_t* address, QByteArray* base, bool substitute);
-    // Sends a parameter message of `blk` through port 0, unless solo or mute holds it back.
+    // Sends a parameter message of `blk` through port 0; the caller asks solo and mute first.
     void SendParam(const BLK& blk, const uint8_t* address, const uint8_t* data, int size);
     void NotifySurface(int type, const uint8_t* address, const uint8_t* value, int size);
     int AddressLength(int type) const;

@@ -207,12 +207,12 @@ bool CEditorBlk::LoadSoloMuteInfo(CIniFileJob& job)
     const int length = AddressLength(type);
     if (length == 0)
         return false;
-    // Every part needs its address: a part without one could be muted but never silenced.
+    // A part without its row has no address: its solo and mute hold nothing back.
     std::vector<QByteArray> addresses;
     for (int i = 0; i < count; ++i) {
         std::vector<QByteArray> f;
         QByteArray address;
-        if (!ReadRowFields(job, i, &f) || f.empty() || !FieldHex(f[0], length, &address))
+        if (ReadRowFields(job, i, &f) && (f.empty() || !FieldHex(f[0], length, &address)))
             return false;
         addresses.push_back(address);
     }

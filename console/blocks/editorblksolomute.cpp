@@ -52,7 +52,7 @@ bool CEditorBlk::AnyMute() const
 
 const uint8_t* CEditorBlk::SoloMuteAddress(int part, int* type) const
 {
-    if (part < 0 || part >= SoloMuteCount())
+    if (part < 0 || part >= SoloMuteCount() || m_soloMuteAddresses[size_t(part)].isEmpty())
         return nullptr;
     if (type)
         *type = m_soloMuteType;

@@ -10,6 +10,9 @@ namespace {
 
 constexpr int kNameSlot = 64;
 constexpr int kRowSize = 512;
+// Members that all groups of a map may hold together, repetitions included; every write
+// looks through them, and a device has a few hundred.
+constexpr size_t kMaxMembers = 1 << 16;
 constexpr uint8_t kSwitchOnBit = 0x02;
 // Clears the on bit and bit 7 of a switch byte.
 constexpr uint8_t kSwitchOffMask = 0x7D;
@@ -45,10 +48,12 @@ int CSpecialPrmInfo::LoadSpecialParams(const QString& path)
         if (job.GetString(QByteArray::number(i).constData(), name))
             names.emplace_back(name);
     }
+    size_t members = 0;
     for (const QByteArray& name : names) {
         SPECIAL_PRM_DATA group;
-        switch (LoadGroup(job, name.constData(), &group)) {
+        switch (LoadGroup(job, name.constData(), kMaxMembers - members, &group)) {
         case LoadResult::Added:
+            members += group.switches.size();
             m_groups.push_back(std::move(group));
             break;
         case LoadResult::Skipped:
@@ -62,7 +67,7 @@ int CSpecialPrmInfo::LoadSpecialParams(const QString& path)
 }
 
 // Every row of a section adds its members, with their repetitions, to the one group.
-CSpecialPrmInfo::LoadResult CSpecialPrmInfo::LoadGroup(CIniFileJob& job, const char* section,
+CSpecialPrmInfo::LoadResult CSpecialPrmInfo::LoadGroup(CIniFileJob& job, const char* section, size_t room,
                                                        SPECIAL_PRM_DATA* group) const
 {
     int repeat = 0;
@@ -104,7 +109,10 @@ CSpecialPrmInfo::LoadResult CSpecialPrmInfo::LoadGroup(CIniFileJob& job, const c
             return LoadResult::Broken;
         if (!AddressFits(sw.type, length) || !AddressFits(partner.type, length))
             return LoadResult::Broken;
-        for (int k = 0; k < (repeat > 1 ? repeat : 1); ++k) {
+        const int repetitions = repeat > 1 ? repeat : 1;
+        if (group->switches.size() + size_t(repetitions) > room)
+            return LoadResult::Broken;
+        for (int k = 0; k < repetitions; ++k) {
             if (k > 0) {
                 AddAddress(&sw.address, switchStep);
                 AddAddress(&partner.address, partnerStep);

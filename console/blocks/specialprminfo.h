@@ -30,8 +30,9 @@ public:
 
     void SetContext(const CMidiFormat* formats, IParamImage* owner);
 
-    // 0 when the file is not open, no context is set, or a group's steps or addresses
-    // do not fit its message types; 1 otherwise, with or without groups.
+    // 0 when the file is not open, no context is set, a group's steps or addresses do not
+    // fit its message types, or the groups hold too many members; 1 otherwise, with or
+    // without groups.
     int LoadSpecialParams(const QString& path);
 
     // After a write: runs the first group that has the address as a member's switch or
@@ -44,7 +45,8 @@ public:
 
 private:
     enum class LoadResult { Added, Skipped, Broken };
-    LoadResult LoadGroup(class CIniFileJob& job, const char* section, SPECIAL_PRM_DATA* group) const;
+    // Broken too when the group would hold more members than room.
+    LoadResult LoadGroup(class CIniFileJob& job, const char* section, size_t room, SPECIAL_PRM_DATA* group) const;
     bool AddressFits(int type, int length) const;
     int ApplyExclusiveGroup(const SPECIAL_PRM_DATA& group, int member, bool partnerWritten);
     bool FirstByte(const PRM_ADDRESS& parameter, uint8_t** byte);

@@ -2,11 +2,11 @@
 
 #include "console/definitions/buffers.h"
 
-std::vector<QByteArray> RowFields(CIniFileJob& job, const char* row)
+std::vector<QByteArray> RowFields(CIniFileJob& job, const char* row, const char* delimiters)
 {
     std::vector<QByteArray> fields;
     char field[kDefinitionRowSize];
-    for (int found = job.FirstToken(row, kRowDelimiters, field); found; found = job.NextToken(field))
+    for (int found = job.FirstToken(row, delimiters, field); found; found = job.NextToken(field))
         fields.emplace_back(field);
     return fields;
 }

@@ -6,8 +6,10 @@
 
 #include <vector>
 
-// The fields of `row`, cut at TAB and ',' as the reader cuts them (empty fields give none).
-RACK_XDK21_CONSOLE_EXPORT std::vector<QByteArray> RowFields(CIniFileJob& job, const char* row);
+// The fields of `row`, cut at TAB and ',' as the reader cuts them (empty fields give none),
+// or at the given delimiters.
+RACK_XDK21_CONSOLE_EXPORT std::vector<QByteArray> RowFields(CIniFileJob& job, const char* row,
+                                                            const char* delimiters = kRowDelimiters);
 // Row `i` of the selected section, cut into fields; false when the row is missing.
 RACK_XDK21_CONSOLE_EXPORT bool ReadRowFields(CIniFileJob& job, int i, std::vector<QByteArray>* fields);
 // Row `key` of the selected section, cut into fields; false when it is missing.

@@ -81,9 +81,10 @@ void CPrmCtrl::SetMidiPort(TMIDIProxyInOut* port, int index)
 {
     if (index < 0 || index >= kPortCount)
         return;
+    m_ports[index] = port;
+    // The refresh goes out through the port just bound.
     if (index == 1 && port && IsMultiMap() && m_remote)
         m_remote->RefreshSurface(kSurfaceRefreshAll);
-    m_ports[index] = port;
 }
 
 TMIDIProxyInOut* CPrmCtrl::GetMidiPort(int index) const

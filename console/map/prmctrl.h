@@ -87,6 +87,9 @@ public:
     // --- values through the parameter's styles
     bool DecodeParam(int type, const uint8_t* address, const uint8_t* device, uint8_t* value);
     bool EncodeParam(int type, const uint8_t* address, const uint8_t* value, uint8_t* device);
+    // Bytes of the parameter's value form, which its assign style may make shorter than its
+    // device bytes; 0 for no parameter.
+    int ValueSize(int type, const uint8_t* address);
     bool GetParamMin(int type, const uint8_t* address, const uint8_t* range, uint8_t* value);
     bool GetParamMax(int type, const uint8_t* address, const uint8_t* range, uint8_t* value);
     bool GetValueText(int type, const uint8_t* address, const uint8_t* value, QString* text);
@@ -256,7 +259,9 @@ private:
     bool m_outputDisabled = false;
 };
 
-// Big-endian number of `size` bytes.
+// A value of more bytes than this is no number.
+inline constexpr int kMaxValueBytes = 4;
+// Big-endian number of `size` bytes, read unsigned; 0 for a size beyond kMaxValueBytes.
 RACK_XDK21_CONSOLE_EXPORT int BytesToValue(int size, const uint8_t* bytes);
-// `value` big-endian into `size` bytes.
-RACK_XDK21_CONSOLE_EXPORT void ValueToBytes(int size, int value, uint8_t* bytes);
+// `value` big-endian into `size` bytes; false (nothing written) beyond kMaxValueBytes.
+RACK_XDK21_CONSOLE_EXPORT bool ValueToBytes(int size, int value, uint8_t* bytes);

@@ -17,7 +17,7 @@ struct CURRENT_VOICE {
     int position = -1;  // voice category of the map, -1 when only the kind is known
 };
 
-class CLibraryFile;
+class ILibraryDocument;
 class QObject;
 
 // The bulk dump engine of one map: its definitions, requests and receiving, and the
@@ -49,15 +49,27 @@ public:
     virtual bool RequestUserBank(int i) = 0;
     virtual bool SendMulti() = 0;
     virtual bool BuildUserBankDump(int i) = 0;
-    virtual bool BuildCategoryDump(int tmpl, int part, const uint8_t* firstImage, int category) = 0;
-    virtual bool BuildBlockDump(int a, int b) = 0;
-    virtual bool BuildLibraryVoiceDump(CLibraryFile* library, int a, int b) = 0;
+    // The edit blocks of current-send entry `tmpl`, from the second image in compare mode.
+    virtual bool BuildCategoryDump(int tmpl, int part, bool secondImage, int category) = 0;
+    // The edit blocks of a category's entry with the data of its stored voice `part`.
+    virtual bool BuildBlockDump(int category, int part) = 0;
+    // One voice of an open library.
+    virtual bool BuildLibraryVoiceDump(ILibraryDocument* library, int category, int voice) = 0;
     virtual bool SendMultipleHeader() = 0;
     virtual bool SendMultipleFooter() = 0;
     // One paced step; true while more is queued.
     virtual bool SendNextMessage() = 0;
     virtual void Stop() = 0;
     virtual int GetSendProgress() const = 0;
+};
+
+// The parameter that a surface message changed, handed back to the memory API so that it
+// alerts the parameter's observers and moves the focus there; element -1 for none.
+struct REMOTE_REPLY {
+    int element = -1;
+    int instance = -1;
+    int parameter = -1;
+    bool IsSet() const { return element >= 0; }
 };
 
 // RefreshSurface flags.
@@ -75,8 +87,10 @@ public:
     virtual void UpdateSoloLed(int part, bool soloed) = 0;
     // Flags: 15 everything, 1 the current window.
     virtual void RefreshSurface(int flags) = 0;
-    // Input from the surface's port: up to three bytes of a channel message.
-    virtual void OnRemoteMidiIn(uint8_t status, uint8_t data1, uint8_t data2, int count, int extra) = 0;
+    // Input from the surface's port: up to three bytes of a channel message. The reply is
+    // cleared first, then names the parameter the message changed, if any.
+    virtual void OnRemoteMidiIn(uint8_t status, uint8_t data1, uint8_t data2, int fromSurface,
+                                REMOTE_REPLY* reply) = 0;
     // The object that emits "openGuiWindow(int,int,int)".
     virtual QObject* Signals() = 0;
 };

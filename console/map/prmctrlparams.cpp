@@ -9,16 +9,22 @@ constexpr int kMaxValueText = 255;
 
 int BytesToValue(int size, const uint8_t* bytes)
 {
-    int value = 0;
+    if (size < 0 || size > kMaxValueBytes)
+        return 0;
+    uint32_t value = 0;
     for (int i = 0; i < size; ++i)
         value = value << 8 | bytes[i];
-    return value;
+    return int(value);
 }
 
-void ValueToBytes(int size, int value, uint8_t* bytes)
+bool ValueToBytes(int size, int value, uint8_t* bytes)
 {
-    for (int i = size - 1; i >= 0; --i, value >>= 8)
-        bytes[i] = uint8_t(value);
+    if (size < 0 || size > kMaxValueBytes)
+        return false;
+    auto number = uint32_t(value);
+    for (int i = size - 1; i >= 0; --i, number >>= 8)
+        bytes[i] = uint8_t(number);
+    return true;
 }
 
 bool CPrmCtrl::WriteParam(int type, const uint8_t* address, const uint8_t* value, int* linked, bool applyLinks,
@@ -115,6 +121,14 @@ bool CPrmCtrl::DecodeParam(int type, const uint8_t* address, const uint8_t* devi
     if (!GetParamInfo(type, address, &info))
         return false;
     return m_c->asgnStyle.Decode(info.assignStyle, device, value, info.size);
+}
+
+int CPrmCtrl::ValueSize(int type, const uint8_t* address)
+{
+    PRM_INFO info;
+    if (!GetParamInfo(type, address, &info))
+        return 0;
+    return m_c->asgnStyle.ValueSize(info.assignStyle, info.size);
 }
 
 bool CPrmCtrl::EncodeParam(int type, const uint8_t* address, const uint8_t* value, uint8_t* device)

@@ -176,10 +176,10 @@ bool CPrmCtrl::GetSwitchBit(int part, int bit)
     int size = 0;
     if (bit < 0 || !GetParamInfo(kParamType, address, &info) || !m_c->editorBlk.GetParamData(kParamType, address, &data, &size))
         return false;
-    std::vector<uint8_t> value(size_t(size), 0);
+    std::vector<uint8_t> value(size_t(ValueSize(kParamType, address)), 0);
     if (!DecodeParam(kParamType, address, data, value.data()))
         return false;
-    return (BytesToValue(size, value.data()) >> (bit % 8)) & 1;
+    return (BytesToValue(int(value.size()), value.data()) >> (bit % 8)) & 1;
 }
 
 bool CPrmCtrl::SetSwitchBit(int part, int bit, bool on)
@@ -192,14 +192,15 @@ bool CPrmCtrl::SetSwitchBit(int part, int bit, bool on)
     int size = 0;
     if (bit < 0 || !m_c->editorBlk.GetParamData(kParamType, address, &data, &size))
         return false;
-    std::vector<uint8_t> value(size_t(size), 0);
+    std::vector<uint8_t> value(size_t(ValueSize(kParamType, address)), 0);
     std::vector<uint8_t> device(size_t(size), 0);
     if (!DecodeParam(kParamType, address, data, value.data()))
         return false;
-    int number = BytesToValue(size, value.data());
+    int number = BytesToValue(int(value.size()), value.data());
     const int mask = 1 << (bit % 8);
     number = on ? number | mask : number & ~mask;
-    ValueToBytes(size, number, value.data());
+    if (!ValueToBytes(int(value.size()), number, value.data()))
+        return false;
     if (!EncodeParam(kParamType, address, value.data(), device.data()))
         return false;
     bool written = false;

@@ -1,8 +1,10 @@
 #pragma once
 // What the device memory needs of a library file on one of its maps: documents, voice
 // libraries and the images of the saved state. The library-file class implements it.
+#include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -30,6 +32,21 @@ public:
     virtual bool ReadIncomplete() const = 0;
     // The last read brought a mute/solo record that was applied.
     virtual bool MuteSoloApplied() const = 0;
+
+    // --- the voices of an open library (categories are those of its map's voice memory)
+    // 0 for a category the layout does not hold.
+    virtual int VoiceCount(int category) const = 0;
+    // Without trailing blanks; null when there is none.
+    virtual QString VoiceName(int category, int voice) const = 0;
+    // The voice's record in the image with its bank block list and size; null when none.
+    virtual const uint8_t* VoiceImage(int category, int voice, int* blockList, int* size) const = 0;
+    // Block j of bank block list `list` of the map.
+    virtual bool BlockAddress(int list, int j, QByteArray* address, int* type) const = 0;
+    // The name entry of a voice in the image, cut or zero-filled to the entry's size.
+    virtual bool SetDirectoryName(int category, int voice, const QByteArray& bytes) = 0;
+    // The library's record of (category, voice) into stored voice (toCategory, toVoice)
+    // of the map; with `withName` its name is made unique in the category.
+    virtual bool CopyVoice(int category, int voice, int toCategory, int toVoice, bool withName) = 0;
 };
 
 // Makes a library file on `map` for a path (documents, libraries) or a name (streams).

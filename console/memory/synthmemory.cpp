@@ -67,29 +67,28 @@ void CSynthMemory::CreateMemoryMaps()
     FinishMaps();
 }
 
+// A map that fails to load is kept: a later reload (File New) runs its definition again.
 bool CSynthMemory::LoadMultiMap()
 {
-    auto map = std::make_unique<CPrmCtrl>(m_owner);
+    m_multiMap = std::make_unique<CPrmCtrl>(m_owner);
     if (m_setup)
-        m_setup(*map);
-    if (!map->OpenDefinition(CPrmCtrl::kMultiMode)) {
+        m_setup(*m_multiMap);
+    if (!m_multiMap->OpenDefinition(CPrmCtrl::kMultiMode)) {
         ShowFailure(kMultiFailed);
         return false;
     }
-    m_multiMap = std::move(map);
     return true;
 }
 
 bool CSynthMemory::LoadVoiceMap()
 {
-    auto map = std::make_unique<CPrmCtrl>(m_owner);
+    m_voiceMap = std::make_unique<CPrmCtrl>(m_owner);
     if (m_setup)
-        m_setup(*map);
-    if (!map->OpenDefinition(CPrmCtrl::kVoiceMode)) {
+        m_setup(*m_voiceMap);
+    if (!m_voiceMap->OpenDefinition(CPrmCtrl::kVoiceMode)) {
         ShowFailure(kVoiceFailed);
         return false;
     }
-    m_voiceMap = std::move(map);
     m_multiMap->SetVoiceMap(m_voiceMap.get());
     m_voiceMap->SetFullMap(false);
     m_voiceMap->SetMultiMap(m_multiMap.get());
@@ -142,9 +141,9 @@ bool CSynthMemory::WriteAndSend(int high, int middle, int low, int value)
     PRM_INFO info;
     if (!m_multiMap || !m_multiMap->GetParamInfo(kParamType, address, &info))
         return false;
-    std::vector<uint8_t> bytes(info.size), device(info.size);
-    ValueToBytes(info.size, value, bytes.data());
-    if (!m_multiMap->EncodeParam(kParamType, address, bytes.data(), device.data()))
+    std::vector<uint8_t> bytes(size_t(m_multiMap->ValueSize(kParamType, address))), device(info.size);
+    if (!ValueToBytes(int(bytes.size()), value, bytes.data())
+        || !m_multiMap->EncodeParam(kParamType, address, bytes.data(), device.data()))
         return false;
     int linked = 0;
     if (!m_multiMap->WriteParam(kParamType, address, device.data(), &linked, true, true, false))
@@ -178,10 +177,10 @@ int CSynthMemory::GetValue(int high, int middle, int low)
     int size = 0;
     if (!m_multiMap->EditorBlk().GetParamData(kParamType, address, &data, &size))
         return 0;
-    std::vector<uint8_t> value(size_t(size), 0);
+    std::vector<uint8_t> value(size_t(m_multiMap->ValueSize(kParamType, address)), 0);
     if (!m_multiMap->DecodeParam(kParamType, address, data, value.data()))
         return 0;
-    return BytesToValue(size, value.data());
+    return BytesToValue(int(value.size()), value.data());
 }
 
 int CSynthMemory::GetMinValue(int high, int middle, int low)
@@ -192,10 +191,10 @@ int CSynthMemory::GetMinValue(int high, int middle, int low)
     PRM_INFO info;
     if (!m_multiMap || !m_multiMap->GetParamInfo(kParamType, address, &info))
         return 0;
-    std::vector<uint8_t> value(info.size, 0);
+    std::vector<uint8_t> value(size_t(m_multiMap->ValueSize(kParamType, address)), 0);
     if (!m_multiMap->GetParamMin(kParamType, address, info.minimum, value.data()))
         return 0;
-    return BytesToValue(info.size, value.data());
+    return BytesToValue(int(value.size()), value.data());
 }
 
 int CSynthMemory::GetMaxValue(int high, int middle, int low)
@@ -206,10 +205,10 @@ int CSynthMemory::GetMaxValue(int high, int middle, int low)
     PRM_INFO info;
     if (!m_multiMap || !m_multiMap->GetParamInfo(kParamType, address, &info))
         return 0;
-    std::vector<uint8_t> value(info.size, 0);
+    std::vector<uint8_t> value(size_t(m_multiMap->ValueSize(kParamType, address)), 0);
     if (!m_multiMap->GetParamMax(kParamType, address, info.maximum, value.data()))
         return 0;
-    return BytesToValue(info.size, value.data());
+    return BytesToValue(int(value.size()), value.data());
 }
 
 bool CSynthMemory::IsValidAddress(int high, int middle, int low, const void*)

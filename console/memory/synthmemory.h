@@ -17,7 +17,6 @@
 #include <functional>
 #include <memory>
 
-class CLibraryFile;
 class IMemAPI;
 class IHXPropertySet;
 class IStream;
@@ -119,7 +118,7 @@ public:
     bool SendCategoryBulk(QObject* receiver, int i);
     bool SendCurrentVoiceBulk(QObject* receiver);
     bool SendBlockBulk(int a, int b, QObject* receiver);
-    bool SendLibraryVoiceBulk(CLibraryFile* library, int a, int b, QObject* receiver);
+    bool SendLibraryVoiceBulk(ILibraryDocument* library, int a, int b, QObject* receiver);
     bool SendMultipleHeader();
     bool SendMultipleFooter(QObject* receiver);
     // Called from the bulk send timer; takes the facade's own lock.
@@ -132,7 +131,8 @@ public:
 
     // --- input
     void DispatchSysExIn(const uint8_t* bytes, int length, bool addStartByte);
-    void DispatchRemoteIn(const uint8_t* bytes, int length, int ignored, int extra);
+    // The reply names the parameter the surface changed; it stays cleared without a surface.
+    void DispatchRemoteIn(const uint8_t* bytes, int length, int ignored, REMOTE_REPLY* reply);
     // `slot` as SLOT() gives it.
     bool ConnectOpenGuiWindow(QObject* receiver, const char* slot);
 

@@ -86,9 +86,7 @@ bool CSynthMemory::SendCategoryBulk(QObject* receiver, int i)
     IPrmBulkEngine* bulk = category ? ConnectSend(m_voiceMap.get(), receiver) : nullptr;
     if (!bulk)
         return false;
-    int size = 0;
-    const uint8_t* first = m_voiceMap->GetVoiceImage(i, 0, &size);
-    return bulk->BuildCategoryDump(category->templateIndex, 0, first, i);
+    return bulk->BuildCategoryDump(category->templateIndex, 0, m_compareMode, i);
 }
 
 bool CSynthMemory::SendCurrentVoiceBulk(QObject* receiver)
@@ -109,7 +107,7 @@ bool CSynthMemory::SendBlockBulk(int a, int b, QObject* receiver)
     return bulk && bulk->BuildBlockDump(a, b);
 }
 
-bool CSynthMemory::SendLibraryVoiceBulk(CLibraryFile* library, int a, int b, QObject* receiver)
+bool CSynthMemory::SendLibraryVoiceBulk(ILibraryDocument* library, int a, int b, QObject* receiver)
 {
     IPrmBulkEngine* bulk = ConnectSend(m_voiceMap.get(), receiver);
     return bulk && bulk->BuildLibraryVoiceDump(library, a, b);

@@ -257,15 +257,17 @@ void CSynthMemory::DispatchSysExIn(const uint8_t* bytes, int length, bool addSta
     }
 }
 
-void CSynthMemory::DispatchRemoteIn(const uint8_t* bytes, int length, int, int extra)
+void CSynthMemory::DispatchRemoteIn(const uint8_t* bytes, int length, int, REMOTE_REPLY* reply)
 {
+    if (reply)
+        *reply = REMOTE_REPLY();
     IPrmSurface* surface = m_multiMap ? m_multiMap->Surface() : nullptr;
     if (!surface || !bytes)
         return;
     uint8_t b[3] = {0, 0, 0};
     for (int i = 0; i < 3 && i < length; ++i)
         b[i] = bytes[i];
-    surface->OnRemoteMidiIn(b[0], b[1], b[2], 1, extra);
+    surface->OnRemoteMidiIn(b[0], b[1], b[2], 1, reply);
 }
 
 // --- host

@@ -63,12 +63,15 @@ QByteArray BigEndian(unsigned value, int length)
     return bytes;
 }
 
-unsigned FromBigEndian(const QByteArray& bytes)
+// False for more than four bytes: no number holds them.
+bool FromBigEndian(const QByteArray& bytes, unsigned* value)
 {
-    unsigned value = 0;
+    if (bytes.size() > 4)
+        return false;
+    *value = 0;
     for (char b : bytes)
-        value = value << 8 | uint8_t(b);
-    return value;
+        *value = *value << 8 | uint8_t(b);
+    return true;
 }
 
 bool DecodedValue(const IHeaderItemSource& source, const LIBHDRDATA& item, int k, int n, QByteArray* value)
@@ -145,7 +148,10 @@ QString CHdr::ItemText(const IHeaderItemSource& source, int t, int k, int i, int
     QString text;
     if (source.GetValueText(0, item->address, value, &text))
         return text;
-    long long number = FromBigEndian(value);
+    unsigned bigEndian = 0;
+    if (!FromBigEndian(value, &bigEndian))
+        return QString();
+    long long number = bigEndian;
     if (source.IsEntryAddress(t, item->address))
         number -= source.MemoryOffset(t);
     return QString::number(number);

@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <set>
 
 namespace {
 
 constexpr int kRowSize = 512;
+// Copy items of all parts together (rows times parts); each part steps through its rows.
+constexpr qint64 kMaxCopyItems = 1 << 20;
 
 // One byte written as hex digits ("3F").
 bool ParseHexByte(const char* token, uint8_t* out)
@@ -88,12 +91,18 @@ bool CCopyPrmInfo::LoadRules(CIniFileJob& job)
         if (std::find(names.begin(), names.end(), bank.name) == names.end())
             names.push_back(bank.name);
     }
+    qint64 items = 0;
     for (const QString& name : names) {
         COPY_PRM_DATA data;
         if (!ReadCopyData(job, name, &data))
             return false;
+        items += qint64(data.sources.size()) * parts;
+        if (items > kMaxCopyItems)
+            return false;
         m_copyData.push_back(std::move(data));
     }
+    if (!ReachesNoTrigger(trigger, msb, lsb))
+        return false;
     m_bankMsb = std::move(msb);
     m_bankLsb = std::move(lsb);
     m_trigger = std::move(trigger);
@@ -180,6 +189,32 @@ bool CCopyPrmInfo::ReadCopyRow(CIniFileJob& job, const char* row, COPY_PRM_DATA*
         return false;
     data->sources.push_back(std::move(source));
     data->destinations.push_back(std::move(destination));
+    return true;
+}
+
+// Under the transmit flag reading a bank or destination parameter applies the rules again:
+// one that is itself a trigger would never end.
+bool CCopyPrmInfo::ReachesNoTrigger(const std::vector<QByteArray>& trigger, const std::vector<QByteArray>& msb,
+                                    const std::vector<QByteArray>& lsb) const
+{
+    const std::set<QByteArray> triggers(trigger.begin(), trigger.end());
+    for (const std::vector<QByteArray>* banks : {&msb, &lsb}) {
+        for (const QByteArray& bank : *banks) {
+            if (triggers.count(bank) != 0)
+                return false;
+        }
+    }
+    for (const COPY_PRM_DATA& data : m_copyData) {
+        for (const PRM_ADDRESS& destination : data.destinations) {
+            if (destination.type != m_type)
+                continue;
+            QByteArray address = destination.address;
+            for (size_t k = 0; k < trigger.size(); ++k, AddAddress(&address, data.destinationStep)) {
+                if (triggers.count(address) != 0)
+                    return false;
+            }
+        }
+    }
     return true;
 }
 

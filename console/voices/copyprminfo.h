@@ -39,8 +39,9 @@ public:
 
     void SetFormats(const CMidiFormat* formats) { m_formats = formats; }
 
-    // 0 only when the file is not open. Rules that are missing or broken leave the map
-    // without rules and still answer 1.
+    // 0 only when the file is not open. Rules that are missing or broken, that would copy
+    // too many items, or whose bank or destination parameter is itself a trigger leave the
+    // map without rules and still answer 1.
     int LoadPrmCopyRules(const QString& path);
 
     bool HasRules() const { return !m_trigger.empty(); }
@@ -72,6 +73,8 @@ private:
     bool ReadBanks(CIniFileJob& job);
     bool ReadCopyData(CIniFileJob& job, const QString& name, COPY_PRM_DATA* data) const;
     bool ReadCopyRow(CIniFileJob& job, const char* row, COPY_PRM_DATA* data) const;
+    bool ReachesNoTrigger(const std::vector<QByteArray>& trigger, const std::vector<QByteArray>& msb,
+                          const std::vector<QByteArray>& lsb) const;
     bool TypeFits(int type) const;
     void Clear();
     static const uint8_t* At(const std::vector<QByteArray>& list, int k);

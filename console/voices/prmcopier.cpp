@@ -8,9 +8,10 @@
 
 namespace {
 
-int BigEndian(const uint8_t* bytes, int size)
+// Callers pass at most four bytes.
+uint32_t BigEndian(const uint8_t* bytes, int size)
 {
-    int value = 0;
+    uint32_t value = 0;
     for (int i = 0; i < size; ++i)
         value = (value << 8) | bytes[i];
     return value;
@@ -30,7 +31,7 @@ int CPrmCopier::ApplyPrmCopy(int type, const uint8_t* address, int length, int s
     if (!ReadBankByte(type, m_rules.BankMsbAddress(k), size, &msb)
         || !ReadBankByte(type, m_rules.BankLsbAddress(k), size, &lsb))
         return 0;
-    const int voice = BigEndian(value, std::min(size, 4)) & 0xFF;
+    const int voice = int(BigEndian(value, std::min(size, 4)) & 0xFF);
     const int category = m_rules.FindBankCategory(msb, lsb);
     const int index = m_rules.FindCopyData(msb, lsb);
     if (category < 0 || index < 0)
@@ -53,7 +54,7 @@ bool CPrmCopier::ReadBankByte(int type, const uint8_t* address, int size, int* o
     if (address == nullptr || !m_map.GetParamData(type, address, &data, &dataSize) || data == nullptr
         || dataSize <= 0)
         return false;
-    *out = BigEndian(data, std::min({size, dataSize, 4})) & 0xFF;
+    *out = int(BigEndian(data, std::min({size, dataSize, 4})) & 0xFF);
     return true;
 }
 

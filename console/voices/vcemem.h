@@ -100,7 +100,7 @@ private:
     bool LoadMemoryInfo(CIniFileJob& job, int addressLength, VCEMEM_MEM_INFO* memory);
     bool LoadDuplicates(CIniFileJob& job);
     bool LoadTemplates(CIniFileJob& job);
-    bool NameFits(VCEMEM_INFO* info);
+    bool NameFits(const VCEMEM_INFO& info);
     void MakeDefaultImages();
 
     bool ValidCategory(int cat) const { return cat >= 0 && cat < CategoryCount(); }

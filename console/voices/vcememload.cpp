@@ -7,6 +7,7 @@
 #include "console/messages/midiformat.h"
 #include "console/map/prmaddress.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -67,12 +68,19 @@ bool CVceMem::LoadCategories(CIniFileJob& job)
     std::vector<QByteArray> names;
     if (!ReadNameList(job, "voice_memory_category", &names))
         return false;
+    // The voice images of all categories; a category without its own images still
+    // works on one image at a time.
+    qint64 room = kMaxMapMemory;
     for (const QByteArray& name : names) {
         VCEMEM_INFO info;
         VCEMEM_MEM_INFO memory;
         if (!LoadCategory(job, name.constData(), &info) || !LoadMemoryInfo(job, m_addressLength, &memory)
-            || !NameFits(&info))
+            || !NameFits(info))
             return false;
+        const qint64 bytes = qint64(info.imageSize) * std::max<int>(info.current ? 1 : info.voiceNum, 1);
+        if (bytes > room)
+            return false;
+        room -= bytes;
         if (!info.current)
             info.images.assign(info.voiceNum, QByteArray(info.imageSize, '\0'));
         m_categories.push_back(std::move(info));
@@ -152,7 +160,7 @@ bool CVceMem::LoadCategoryRows(CIniFileJob& job, int addressLength, VCEMEM_INFO*
         if (m_formats->AddressLength(adrs.type) != addressLength || !ReadHexAddress(token, addressLength, &adrs.address))
             return false;
         const BLK* blk = m_blocks->FindBaseBlock(adrs.type, reinterpret_cast<const uint8_t*>(adrs.address.constData()));
-        if (blk == nullptr || blk->MemSize <= 0 || info->imageSize > INT_MAX - blk->MemSize)
+        if (blk == nullptr || blk->MemSize <= 0 || info->imageSize > kMaxMapMemory - blk->MemSize)
             return false;
         adrs.offset = info->imageSize;
         info->imageSize += blk->MemSize;
@@ -177,16 +185,13 @@ bool CVceMem::LoadMemoryInfo(CIniFileJob& job, int addressLength, VCEMEM_MEM_INF
     return true;
 }
 
-// The name must lie in one of the category's blocks; its length is bounded by the room
-// the name has in its instance record, so that names are never written past it.
-bool CVceMem::NameFits(VCEMEM_INFO* info)
+// The name must lie in one of the category's blocks, within the room it has in its
+// instance record, so that names are never written past it.
+bool CVceMem::NameFits(const VCEMEM_INFO& info)
 {
     Location name;
-    if (!Locate(*info, reinterpret_cast<const uint8_t*>(info->nameAdrs.constData()), &name))
-        return false;
-    if (info->nameLength > name.param.room)
-        info->nameLength = uint8_t(name.param.room);
-    return true;
+    return Locate(info, reinterpret_cast<const uint8_t*>(info.nameAdrs.constData()), &name)
+           && info.nameLength <= name.param.room;
 }
 
 bool CVceMem::LoadDuplicates(CIniFileJob& job)

@@ -22,15 +22,14 @@ bool CVceMem::SavePresets(QIODevice* device) const
     return stream.status() == QDataStream::Ok;
 }
 
-// Read into copies and committed only when every preset category matched, so that a
-// file of another definition leaves the voices as they were.
+// Each voice is taken as soon as it is read whole: a file that stops matching part-way
+// keeps the voices read before the mismatch.
 bool CVceMem::LoadPresets(QIODevice* device)
 {
     QDataStream stream(device);
     stream.setVersion(QDataStream::Qt_3_3);
-    std::vector<std::pair<int, std::vector<QByteArray>>> read;
     for (int cat = 0; cat < CategoryCount(); ++cat) {
-        const VCEMEM_INFO& info = m_categories[size_t(cat)];
+        VCEMEM_INFO& info = m_categories[size_t(cat)];
         if (!info.presetVoice)
             continue;
         qint32 index = 0;
@@ -41,20 +40,17 @@ bool CVceMem::LoadPresets(QIODevice* device)
         if (stream.status() != QDataStream::Ok || index != cat || imageSize != info.imageSize
             || quint8(voiceNum) != info.voiceNum)
             return false;
-        std::vector<QByteArray> images(info.voiceNum);
-        for (QByteArray& image : images) {
+        for (QByteArray& image : info.images) {
             quint32 count = 0;
             stream >> count;
             if (stream.status() != QDataStream::Ok || count != quint32(info.imageSize))
                 return false;
-            image.resize(info.imageSize);
-            if (stream.readRawData(image.data(), info.imageSize) != info.imageSize)
+            QByteArray voice(info.imageSize, '\0');
+            if (stream.readRawData(voice.data(), info.imageSize) != info.imageSize)
                 return false;
+            image = voice;
         }
-        read.emplace_back(cat, std::move(images));
     }
-    for (auto& [cat, images] : read)
-        m_categories[size_t(cat)].images = std::move(images);
     return true;
 }
 

@@ -1,11 +1,14 @@
 #include "host/hosteventbatch.h"
-#include "host/hostloopback.h"
 #include "host/hostobject.h"
 #include "host/midieventcodec.h"
 #include "hosttestobjects.h"
 
+#include "simdevice/simulatedrack.h"
+#include "simdevice/simulatedrackonloopback.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <future>
 #include <memory>
@@ -230,7 +233,7 @@ TEST(HostMidi, EventsSentToAnOutputArriveAtTheFiltersFromItsLoopbackInput)
     TestEventFilter filter;
     TestEventFilter declining;
     declining.acceptedClasses = 0;
-    HostObject* host = HostObject::create(std::make_unique<HostLoopback>(2));
+    HostObject* host = HostObject::create(loopbackPairs(2));
     ASSERT_EQ(host->addEventFilter(&filter), S_OK);
     EXPECT_EQ(host->addEventFilter(&filter), S_FALSE);
     EXPECT_LT(host->addEventFilter(&declining), 0) << "a filter that takes no MIDI";
@@ -256,6 +259,9 @@ TEST(HostMidi, EventsSentToAnOutputArriveAtTheFiltersFromItsLoopbackInput)
     {
         std::lock_guard<std::mutex> lock(filter.mutex);
         ASSERT_EQ(filter.seen.size(), 2u);
+        // Each port keeps its order; two ports have none between them.
+        std::sort(filter.seen.begin(), filter.seen.end(),
+                  [](const SeenEvent& a, const SeenEvent& b) { return a.port > b.port; });
         EXPECT_EQ(filter.seen[0].type, HostEventNoteOn);
         EXPECT_EQ(filter.seen[0].port, 2);
         EXPECT_EQ(filter.seen[0].channel, 5u);
@@ -277,7 +283,7 @@ TEST(HostMidi, EventsSentToAnOutputArriveAtTheFiltersFromItsLoopbackInput)
 TEST(HostMidi, AFilterMayDropTheLastReferenceToTheHostWhileItRuns)
 {
     TestEventFilter filter;
-    HostObject* host = HostObject::create(std::make_unique<HostLoopback>(1));
+    HostObject* host = HostObject::create(loopbackPairs(1));
     ASSERT_EQ(host->addEventFilter(&filter), S_OK);
     // The filter drops a reference of its own, and only once the test has given back the
     // one it sends with: a caller's reference is never taken from under it.
@@ -326,4 +332,56 @@ TEST(HostMidi, InputArrivingWhileTheHostIsDestroyedIsDropped)
     EXPECT_TRUE(filter.seen.empty());
     EXPECT_EQ(filter.references.load(), 1u);
     EXPECT_EQ(CoTaskMemLiveBlocks(), 0);
+}
+
+TEST(HostMidi, ARequestSentToTheSimulatedRackComesBackAsItsBulk)
+{
+    TestEventFilter filter;
+    HostObject* host = HostObject::create(loopbackPairs(2));
+    SimulatedRack rack;
+    SimulatedRackOnLoopback attached(rack, midiLoopback(), 1);
+    ASSERT_EQ(host->addEventFilter(&filter), S_OK);
+    // The multi request, without its F0.
+    BYTE request[] = {0x7D, 0x20, 0x5A, 0x0E, 0x7F, 0x00, 0x73, 0xF7};
+    HostMidiEvent event = channelEvent(HostEventSysEx, 2, 0, {});
+    event.data = request;
+    event.length = sizeof(request);
+    event.origin = HostEventFromPlugin;
+    ASSERT_EQ(host->eventSink()->SendEvents(&event, 1), S_OK);
+    const QByteArray sent = QByteArray(1, char(0xF0)) + QByteArray(reinterpret_cast<const char*>(request), sizeof(request));
+    const std::vector<QByteArray> reply = rack.receive(sent);
+    ASSERT_TRUE(filter.waitFor(int(reply.size())));
+    {
+        std::lock_guard<std::mutex> lock(filter.mutex);
+        ASSERT_EQ(filter.seen.size(), reply.size());
+        for (size_t i = 0; i < reply.size(); ++i) {
+            EXPECT_EQ(filter.seen[i].port, 2);
+            EXPECT_EQ(filter.seen[i].bytes, reply[i].mid(1)) << i;
+        }
+    }
+    EXPECT_EQ(host->removeEventFilter(&filter), S_OK);
+    host->Release();
+    EXPECT_TRUE(filter.waitReleased());
+}
+
+TEST(HostMidi, AShortMessageFromTheBackEndIsOneEvent)
+{
+    TestEventFilter filter;
+    HostObject* host = HostObject::create(loopbackPairs(1));
+    ASSERT_EQ(host->addEventFilter(&filter), S_OK);
+    // As a device sends it: two bytes, which the back end hands on in four.
+    midiLoopback().inject(0, bytes({0xC3, 0x05}));
+    midiLoopback().inject(0, bytes({0xF0, 0x7D, 0xF7}));
+    ASSERT_TRUE(filter.waitFor(2));
+    {
+        std::lock_guard<std::mutex> lock(filter.mutex);
+        ASSERT_EQ(filter.seen.size(), 2u);
+        EXPECT_EQ(filter.seen[0].type, HostEventProgramChange);
+        EXPECT_EQ(filter.seen[0].channel, 3u);
+        EXPECT_EQ(uint8_t(filter.seen[0].bytes[0]), 0x05);
+        EXPECT_EQ(filter.seen[1].type, HostEventSysEx);
+    }
+    EXPECT_EQ(host->removeEventFilter(&filter), S_OK);
+    host->Release();
+    EXPECT_TRUE(filter.waitReleased());
 }

@@ -1,4 +1,3 @@
-#include "host/hostloopback.h"
 #include "host/hostobject.h"
 #include "host/taskstring.h"
 #include "hosttestobjects.h"
@@ -38,7 +37,7 @@ TEST(PortList, RoundTripHandsOutNumberedNamedPortsAndEveryBlockIsFreed)
 {
     ASSERT_EQ(CoTaskMemLiveBlocks(), 0);
     {
-        HostRef ref(std::make_unique<HostLoopback>(3));
+        HostRef ref(loopbackPairs(3));
         IHXPortList* ports = ref.query<IHXPortList>(IID_IHXPortList);
         std::set<GUID> ids;
         for (const bool output : {false, true}) {
@@ -64,7 +63,7 @@ TEST(PortList, RoundTripHandsOutNumberedNamedPortsAndEveryBlockIsFreed)
 
 TEST(PortList, NoPortsGiveAnEmptyListWithoutBlocks)
 {
-    HostRef ref(std::make_unique<HostLoopback>(0));
+    HostRef ref(loopbackPairs(0));
     IHXPortList* ports = ref.query<IHXPortList>(IID_IHXPortList);
     const PortList list = portList(ports, false);
     EXPECT_EQ(list.count, 0u);
@@ -120,7 +119,7 @@ protected:
     }
 
     static constexpr CLSID EditorClass = {0x12345678, 0x1111, 0x2222, {1, 2, 3, 4, 5, 6, 7, 8}};
-    HostRef ref{std::make_unique<HostLoopback>(2)};
+    HostRef ref{loopbackPairs(2)};
     IHXPortUsage* usage = nullptr;
     GUID in1{}, in2{}, out1{};
     TestNotificationSink editor; // stands for the plug-in's identity

@@ -1,5 +1,5 @@
-#include "host/hostloopback.h"
 #include "host/hostobject.h"
+#include "host/tests/hosttestobjects.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(CoTaskMemLiveBlocks(), 0);
-        host = HostObject::create(std::make_unique<HostLoopback>(1));
+        host = HostObject::create(loopbackPairs(1));
         ASSERT_EQ(host->QueryInterface(IID_IHXPropertySet, reinterpret_cast<void**>(&properties)), S_OK);
     }
     void TearDown() override

@@ -155,3 +155,16 @@ public:
     InputHandler input;
     std::vector<std::pair<int, QByteArray>> sent;
 };
+
+// The host's own backend over that many loopback pairs, cables as after a reset.
+#include "host/hosttransportbackend.h"
+#include "platform/midiloopback.h"
+
+#include <memory>
+
+inline std::unique_ptr<HostMidiBackend> loopbackPairs(int pairs)
+{
+    midiLoopback().reset();
+    midiLoopback().setPairCount(pairs);
+    return std::make_unique<HostTransportBackend>();
+}

@@ -88,6 +88,8 @@ using ApiPtr = std::unique_ptr<Api, ReleaseApi>;
 // A proxy that counts its calls and remembers the threads they came on.
 class RecordingProxy : public TMemProxy {
 public:
+    ~RecordingProxy() override { leaveMemAPI(); }
+
     void process(const uint8_t*, int, uint32_t) override
     {
         ++calls;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <future>
 #include <thread>
 
 namespace {
@@ -122,9 +123,70 @@ TEST(Observers, ADestroyedProxyIsNeverAlertedAgain)
     EXPECT_EQ(survivor.calls, 2);
 }
 
+// A bound proxy with a part of its own that its alerts use, as a control's widget state is;
+// it counts any alert that arrives once it has left.
+class OwnPartProxy : public TMemProxy {
+public:
+    static std::atomic<int> lateAlerts;
+    static std::atomic<int> alerts;
+
+    ~OwnPartProxy() override
+    {
+        leaveMemAPI();
+        left_ = true;
+        delete[] ownPart_;
+    }
+
+    void process(const uint8_t*, int, uint32_t) override
+    {
+        if (left_)
+            ++lateAlerts;
+        ++ownPart_[0];
+        ++alerts;
+    }
+
+private:
+    std::atomic<bool> left_{false};
+    int* ownPart_ = new int[1]{0};
+};
+std::atomic<int> OwnPartProxy::lateAlerts{0};
+std::atomic<int> OwnPartProxy::alerts{0};
+
+TEST(Observers, ProxiesDestroyedWhileAnotherThreadAlertsThemAreNeverCalledOnceTheyLeave)
+{
+    constexpr int kProxies = 300;
+    const int32_t key = IMemAPI::ObserverKey(4, 5, 6);
+    ApiPtr<FakeDevice> api(new FakeDevice);
+    std::vector<std::unique_ptr<OwnPartProxy>> proxies;
+    for (int n = 0; n < kProxies; ++n) {
+        proxies.push_back(std::make_unique<OwnPartProxy>());
+        proxies.back()->setMemAPI(api.get());
+        ASSERT_EQ(api->MAPI_registerObserver(proxies.back().get(), key, nullptr), S_OK);
+    }
+
+    std::atomic<bool> done{false};
+    std::promise<void> started;
+    std::thread alerter([&] {
+        api->alertObservers(key);
+        started.set_value();
+        while (!done)
+            api->alertObservers(key);
+    });
+    // Destroyed one by one while alerts run; the sanitizer build turns a call into a
+    // destroyed part into a failure.
+    ASSERT_EQ(started.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_GE(OwnPartProxy::alerts, kProxies) << "every proxy was alerted before any went";
+    for (auto& proxy : proxies)
+        proxy.reset();
+    done = true;
+    alerter.join();
+    EXPECT_EQ(OwnPartProxy::lateAlerts, 0);
+}
+
 // An observer whose alert destroys another observer of the same address.
 class DestroyingProxy : public TMemProxy {
 public:
+    ~DestroyingProxy() override { leaveMemAPI(); }
     std::function<void()> onProcess;
     void process(const uint8_t*, int, uint32_t) override { onProcess(); }
 };

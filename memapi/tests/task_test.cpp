@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/threadstop.h"
+
+#include <QString>
+#include <QStringList>
+
 #include <condition_variable>
+#include <future>
 #include <thread>
 
 namespace {
@@ -152,6 +158,52 @@ TEST(MemAPITask, ATaskAskedToEndBeforeItHasAnOwnerEnds)
     task.start();
     task.requestTermination();
     EXPECT_TRUE(task.wait(10000));
+}
+
+// A framework API whose first frequent-task service holds its task until the test lets it go.
+class StuckDevice : public ServicedDevice {
+public:
+    HRESULT MAPI_serviceFrequentTasks() override
+    {
+        ServicedDevice::MAPI_serviceFrequentTasks();
+        release.wait_for(kPatience);
+        return S_OK;
+    }
+
+    bool stopTaskWithin(int limitMs) { return stopTask(limitMs); }
+
+    std::shared_future<void> release;
+};
+
+QStringList warnings;
+
+void recordWarning(QtMsgType, const QMessageLogContext&, const QString& text) { warnings << text; }
+
+TEST(MemAPITask, ATaskThatDoesNotStopInTimeIsReportedAndLeftToEndWithoutCallingItsOwnerAgain)
+{
+    constexpr int kShortLimitMs = 20;
+    ApiPtr<StuckDevice> api(new StuckDevice);
+    std::promise<void> release;
+    api->release = release.get_future().share();
+    MemAPITask* task = api->MAPI_task(nullptr);
+    task->alert();
+    ASSERT_TRUE(api->servicedAtLeast(1));
+
+    warnings.clear();
+    qInstallMessageHandler(recordWarning);
+    EXPECT_FALSE(api->stopTaskWithin(kShortLimitMs));
+    qInstallMessageHandler(nullptr);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.front().startsWith(QStringLiteral("MemAPITask: the thread did not stop")));
+    EXPECT_TRUE(task->isRunning()) << "never killed while it may hold the API lock";
+    EXPECT_NE(api->MAPI_task(nullptr), task) << "the API no longer owns the left task";
+
+    task->alert();
+    release.set_value();
+    ASSERT_TRUE(task->wait(10000));
+    EXPECT_EQ(ReapLeftThreads(), 0);
+    std::lock_guard<std::mutex> lock(api->mutex);
+    EXPECT_EQ(api->services, 1) << "a task asked to stop no longer calls its owner";
 }
 
 TEST(MemAPITask, AlertProxyAlertsTheOwnersObserversOnTheCallingThread)

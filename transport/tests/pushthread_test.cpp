@@ -1,7 +1,14 @@
 #include "transport/tests/testtransport.h"
 
+#include "platform/threadstop.h"
+
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 
 TEST(PushThread, InputFromAnotherThreadIsDrainedAndAssembled)
@@ -118,4 +125,56 @@ TEST(PushThread, TheLastReleaseStopsTheThreadBeforeTheBackEndGoes)
     ASSERT_TRUE(transport->waitDraining());
     EXPECT_EQ(transport->Release(), 0u);
     EXPECT_FALSE(drainRanIntoDestruction);
+}
+
+namespace {
+
+QStringList warnings;
+
+void recordWarning(QtMsgType, const QMessageLogContext&, const QString& text) { warnings << text; }
+
+// A back end whose drain is held until the test lets it go; stopping cannot end it.
+class StuckDrainBackEnd : public TestTransport {
+public:
+    std::promise<void> entered;
+    std::shared_future<void> release;
+    QThread* drainThread = nullptr;
+
+protected:
+    int read(int length, const void* data, bool first, bool second) override
+    {
+        if (length > 0)
+            return TestTransport::read(length, data, first, second);
+        drainThread = QThread::currentThread();
+        entered.set_value();
+        release.wait_for(std::chrono::seconds(20));
+        return 0;
+    }
+};
+
+} // namespace
+
+TEST(PushThread, AStopPastItsLimitIsReportedAndTheThreadLeftToEnd)
+{
+    constexpr int kShortLimitMs = 20;
+    auto* transport = new StuckDrainBackEnd;
+    std::promise<void> release;
+    transport->release = release.get_future().share();
+    transport->inject({0xF8});
+    transport->startPusherThread();
+    ASSERT_EQ(transport->entered.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+
+    warnings.clear();
+    qInstallMessageHandler(recordWarning);
+    EXPECT_FALSE(transport->stopPusherThread(kShortLimitMs));
+    qInstallMessageHandler(nullptr);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.front().startsWith(QStringLiteral("TMIDITransport: the thread did not stop within 20 ms")));
+    EXPECT_TRUE(transport->drainThread->isRunning());
+
+    release.set_value();
+    ASSERT_TRUE(transport->drainThread->wait(10000));
+    EXPECT_EQ(ReapLeftThreads(), 0);
+    EXPECT_TRUE(transport->stopPusherThread()) << "no thread is left to stop";
+    EXPECT_EQ(transport->Release(), 0u);
 }

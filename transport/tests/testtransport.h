@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <ostream>
 #include <vector>
 
 using Bytes = std::vector<uint8_t>;
@@ -21,6 +22,14 @@ struct Delivery {
         return bytes == other.bytes && first == other.first && second == other.second;
     }
 };
+
+inline void PrintTo(const Delivery& d, std::ostream* os)
+{
+    *os << "{";
+    for (uint8_t byte : d.bytes)
+        *os << std::hex << int(byte) << " ";
+    *os << (d.first ? "first" : "-") << (d.second ? " second" : "") << "}";
+}
 
 class Recorder : public TMIDIReaderRefConInterface {
 public:

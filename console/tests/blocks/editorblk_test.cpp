@@ -480,6 +480,85 @@ TEST_F(EditorBlk, LinksOfAShortAddressTriggerReadOnlyItsOwnBytes)
     EXPECT_EQ(Current(0, Bytes({0x36, 0x00, 0x01})), Bytes({0x18}));
 }
 
+TEST_F(EditorBlk, SoloMuteRowsAreOptionalEachAndAPartWithoutOneHoldsNothingBack)
+{
+    const QByteArray head = "[solo_mute_info]\nsolo_mode=1\nmute_mode=1\nmidi_format=0\nsize=16\n";
+    const struct {
+        const char* name;
+        QByteArray soloMute;
+    } cases[] = {
+        {"without the row of part 15", SoloMuteRows().replace("15=370F00\n", "")},
+        {"without any row", head},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray text = kOneTypeFormats + QByteArray(kBlocks) + c.soloMute + kLinks;
+        CEditorBlk blk;
+        const QString path = Write(text);
+        blk.Attach(&m_owner, &m_owner.formats);
+        ASSERT_TRUE(blk.LoadEditorBlock(path));
+        EXPECT_EQ(blk.SoloMuteCount(), 16);
+        EXPECT_EQ(blk.SoloMuteAddress(15, nullptr), nullptr);
+        ASSERT_TRUE(blk.SetMute(15, true));
+        m_owner.sent.clear();
+        int linked = 0;
+        ASSERT_TRUE(blk.WriteParam(0, U(Bytes({0x37, 0x0F, 0x00})), U(Bytes({0x55})), &linked, false, true, false));
+        EXPECT_EQ(m_owner.sent.size(), 1u) << "muting the part changes nothing";
+        blk.SendPartMute(15, true);
+        EXPECT_EQ(m_owner.sent.size(), 1u) << "there is nothing to silence";
+    }
+}
+
+TEST_F(EditorBlk, MessagesOfInitialDataLinksAreNotHeldBackByMute)
+{
+    // Part 0's silencing parameter is the one that the effect type's link sends.
+    QByteArray text = Definition();
+    text.replace("0=370000\n", "0=360001\n");
+    CEditorBlk blk;
+    const QString path = Write(text);
+    blk.Attach(&m_owner, &m_owner.formats);
+    ASSERT_TRUE(blk.LoadEditorBlock(path));
+    ASSERT_TRUE(blk.SetMute(0, true));
+    m_owner.sent.clear();
+    int linked = 0;
+    ASSERT_TRUE(blk.WriteParam(0, U(Bytes({0x36, 0x00, 0x00})), U(Bytes({0x01})), &linked, true, true, false));
+    EXPECT_EQ(m_owner.Messages(), (QByteArrayList{"F0 7D 10 5A 36 00 00 01 49 F7", "F0 7D 10 5A 36 00 01 18 31 F7"}));
+    m_owner.sent.clear();
+    ASSERT_TRUE(blk.WriteParam(0, U(Bytes({0x36, 0x00, 0x01})), U(Bytes({0x19})), &linked, true, true, false));
+    EXPECT_TRUE(m_owner.sent.empty()) << "the parameter's own message is held back";
+}
+
+// A short list that names one block of 1 MiB images over and over.
+QByteArray RepeatedBigBlock(int times)
+{
+    QByteArray text = "[common_info]\nedit_mode=1\n[block_list]\nsize=" + QByteArray::number(times) + "\n";
+    for (int i = 0; i < times; ++i)
+        text += QByteArray::number(i) + "=Big\n";
+    return text
+           + "[Big]\nMemSize=1048576\nmidi=0\nadrsInfoSize=1\ninfo0=360000,360003,000000,000000,4\nName=Big\n"
+             "BlkPrmSize=0\nsize=0\n"
+             "[InitLinkList]\nsize=0\n[Init adrs]\nsize=0\n[Init data]\nsize=0\n[InitDataMapList]\nsize=0\n";
+}
+
+TEST_F(EditorBlk, TheImagesOfAMapAreCapped)
+{
+    const struct {
+        const char* name;
+        int times;
+        bool loads;
+    } cases[] = {
+        {"five blocks: 15 MiB of images", 5, true},
+        {"a 1.1 KB list asking for 1 GB", 340, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CEditorBlk blk;
+        const QString path = Write(kOneTypeFormats + RepeatedBigBlock(c.times));
+        blk.Attach(&m_owner, &m_owner.formats);
+        EXPECT_EQ(blk.LoadEditorBlock(path), c.loads);
+    }
+}
+
 struct BrokenCase {
     const char* name;
     const char* from;
@@ -500,7 +579,6 @@ TEST_F(EditorBlk, DefinitionsThatDoNotFitFailTheLoad)
         {"missing parameter row", "3=360002,0,2,2,00,7F,02\n", ""},
         {"section name over 63 characters", "3=BlkNative\n",
          "3=BlkNativeXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX\n"},
-        {"missing solo/mute row", "15=370F00\n", ""},
         {"link item larger than its target", "0=1,10,20,18,0,23,Rate\n", "0=2,10,20,18,0,23,Rate\n1=x,00,00,00\n"},
         {"missing common info", "[common_info]\nedit_mode=1\n", ""},
         {"missing link lists", "[InitLinkList]\nsize=1\n0=0,0\n", ""},

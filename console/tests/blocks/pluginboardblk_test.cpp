@@ -137,6 +137,47 @@ TEST_F(PlugInBoards, BrokenVoiceFilesLeaveTheBoardOut)
     }
 }
 
+// Eight levels of range sections, each of ten rows naming the next level: reached a
+// hundred million times over, each is read once.
+QByteArray LevelledVoiceFile()
+{
+    QByteArray text = "[vce_list]\nsize=1\n0=1,L0\n";
+    for (int level = 0; level < 8; ++level) {
+        text += "[L" + QByteArray::number(level) + "]\ntype=0\nsize=10\n";
+        for (int row = 0; row < 10; ++row)
+            text += QByteArray::number(row) + "=0,127,L" + QByteArray::number(level + 1) + "\n";
+    }
+    return text + "[L8]\ntype=2\nsize=1\n0=5,2,Deep\n";
+}
+
+// More rows to apply than a voice file may: one name section of 10000 rows read for each
+// of 110 list entries.
+QByteArray OversizedVoiceFile()
+{
+    QByteArray text = "[vce_list]\nsize=110\n";
+    for (int entry = 0; entry < 110; ++entry)
+        text += QByteArray::number(entry) + "=" + QByteArray::number(entry) + ",N\n";
+    text += "[N]\ntype=2\nsize=10000\n";
+    for (int row = 0; row < 10000; ++row)
+        text += QByteArray::number(row) + "=1,1,X\n";
+    return text;
+}
+
+TEST_F(PlugInBoards, SectionsReachedOverAndOverAreReadOnceAndTheWorkIsCapped)
+{
+    Put("deep.tpm", Board("EXB900-BK", 1, "deep.vce", {Block("Native", 4, "4E0000", 0)}));
+    Put("deep.vce", LevelledVoiceFile());
+    Put("wide.tpm", Board("EXB900-TP", 2, "wide.vce", {Block("Native", 4, "4E0000", 0)}));
+    Put("wide.vce", OversizedVoiceFile());
+    ASSERT_EQ(m_boards.LoadPlugInBoards(m_folder, &m_blocks), 1);
+    ASSERT_EQ(m_boards.BoardCount(), 1) << "the file beyond the cap leaves its board out";
+    const auto& names = m_boards.Board(0)->voiceNames;
+    ASSERT_EQ(names.size(), 1u);
+    ASSERT_EQ(names[0].banks.size(), 1u);
+    EXPECT_EQ(names[0].banks[0].key, 2);
+    EXPECT_EQ(names[0].banks[0].names[5], "Deep");
+}
+
 TEST_F(PlugInBoards, NoFolderNoBoards)
 {
     CPlugInBoardBlk boards;

@@ -247,6 +247,38 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 #undef GROUP_HEAD
 
+// Groups of rows that each repeat as often as a count may say.
+QByteArray LongestRepeats(int groups, int rowsPerGroup)
+{
+    QByteArray text = "[param_special_func]\nsize=" + QByteArray::number(groups) + "\n";
+    for (int g = 0; g < groups; ++g)
+        text += QByteArray::number(g) + "=G" + QByteArray::number(g) + "\n";
+    for (int g = 0; g < groups; ++g) {
+        text += "[G" + QByteArray::number(g) + "]\nfunc_type=100\nrepeat_cnt=32767\nrepeat_address=000001,000001\n";
+        text += "param_size=" + QByteArray::number(rowsPerGroup) + "\n";
+        for (int r = 0; r < rowsPerGroup; ++r)
+            text += QByteArray::number(r) + "=0,370000,0,380000\n";
+    }
+    return text;
+}
+
+TEST_F(SpecialPrmTest, TheMembersOfAllGroupsAreCapped)
+{
+    const struct {
+        const char* name;
+        int groups, rowsPerGroup, result, groupCount;
+    } cases[] = {
+        {"two rows of the longest repeat fit", 1, 2, 1, 1},
+        {"fifty rows of the longest repeat", 1, 50, 0, 0},
+        {"the cap counts every group", 2, 2, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Load(LongestRepeats(c.groups, c.rowsPerGroup)), c.result);
+        EXPECT_EQ(info.GroupCount(), c.groupCount);
+    }
+}
+
 TEST_F(SpecialPrmTest, MissingFileOrContextFailsTheLoad)
 {
     info.SetContext(&formats, &image);

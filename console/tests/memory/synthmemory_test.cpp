@@ -1,5 +1,6 @@
 // The device memory on the shipped definition files: creating the maps, values through
 // the facade, the pseudo elements, and copying, pasting and moving voices.
+#include "console/definitions/inificache.h"
 #include "console/memory/synthmemory.h"
 #include "console/tests/fixtures/recordingport.h"
 #include "console/tests/fixtures/shippedcopy.h"
@@ -52,7 +53,7 @@ TEST(CreateMemoryMaps, AMissingMultiFileShowsItsMessageOnceAndMakesNoVoiceMap)
     EXPECT_EQ(request.parent, nullptr);
     EXPECT_EQ(request.caption, "TERLA-RACK Layer Desk");
     EXPECT_EQ(request.text, "Failed creating memory map!\n - Check your QREditor folder is installed correctly");
-    EXPECT_EQ(memory.MultiMap(), nullptr);
+    EXPECT_NE(memory.MultiMap(), nullptr) << "kept, so that a reload runs it again";
     EXPECT_EQ(memory.VoiceMap(), nullptr);
     EXPECT_FALSE(memory.SetValue(0x37, 0, 0x0D, 1));
     EXPECT_EQ(memory.GetValue(0x37, 0, 0x0D), 0);
@@ -68,9 +69,26 @@ TEST(CreateMemoryMaps, AMissingVoiceFileShowsTheSecondMessage)
     EXPECT_EQ(script.requests().at(0).text,
               "Failed creating voice memory map!\n - Check your QREditor folder is installed correctly");
     EXPECT_NE(memory.MultiMap(), nullptr);
-    EXPECT_EQ(memory.VoiceMap(), nullptr);
+    EXPECT_NE(memory.VoiceMap(), nullptr) << "kept, so that a reload runs it again";
+    EXPECT_EQ(memory.MultiMap()->VoiceMap(), nullptr) << "but not linked";
     QByteArray bytes;
     EXPECT_FALSE(memory.CopyVoices(0, 0, 0, &bytes));
+}
+
+TEST(CreateMemoryMaps, AMultiMapThatFailedLoadsOnTheNextReload)
+{
+    ShippedCopy copy;
+    ASSERT_TRUE(copy.RenameSection(kMultiFile, "block_list"));
+    NS_Utilities::DialogScript script;
+    CSynthMemory memory(nullptr);
+    ASSERT_EQ(script.requestCount(), 1u);
+    EXPECT_EQ(memory.GetValue(0x37, 0, 0x0D), 0);
+
+    ASSERT_TRUE(copy.Replace(kMultiFile, "[Xblock_list]", "[block_list]"));
+    ForgetCachedFile(copy.Path(kMultiFile));
+    memory.CreateMemoryMaps();
+    EXPECT_EQ(memory.GetValue(0x37, 0, 0x0D), 100) << "the definition ran again";
+    EXPECT_EQ(script.requestCount(), 1u);
 }
 
 TEST(CreateMemoryMaps, ReloadKeepsBothMapsAndTheirLink)
@@ -292,6 +310,19 @@ TEST_F(Facade, LoadedVoicesReachTheMultiMapAndStoredEditsTheVoiceMap)
     ASSERT_TRUE(memory.LoadVoice(0, 9));
     EXPECT_EQ(memory.GetValue(0x40, 0, 0x01), 12);
     EXPECT_EQ(memory.GetValue(0x46, 0, 0x01), 5) << "a normal voice leaves the drum edits alone";
+}
+
+TEST(VoiceBlockCopies, BlocksThatDifferInSizeAreNotCopied)
+{
+    ShippedCopy copy;
+    ASSERT_TRUE(copy.Replace(kVoiceFile, "[BlkNormalCommon]\r\nMemSize=64\r\n", "[BlkNormalCommon]\r\nMemSize=65\r\n"));
+    CSynthMemory memory(nullptr);
+    ASSERT_NE(memory.MultiMap()->VoiceMap(), nullptr);
+    ASSERT_TRUE(memory.SetValue(0x40, 0, 0x01, 12));
+    ASSERT_TRUE(memory.StoreVoice(0, 9));
+    ASSERT_TRUE(memory.SetValue(0x40, 0, 0x01, 2));
+    ASSERT_TRUE(memory.LoadVoice(0, 9));
+    EXPECT_EQ(memory.GetValue(0x40, 0, 0x01), 2) << "neither copy reached the other map";
 }
 
 TEST_F(Facade, CategoriesAndBanks)

@@ -35,12 +35,12 @@ public:
     bool RequestUserBank(int i) override { return Log(QString("user bank %1").arg(i)); }
     bool SendMulti() override { return Log("send multi"); }
     bool BuildUserBankDump(int i) override { return Log(QString("send user bank %1").arg(i)); }
-    bool BuildCategoryDump(int tmpl, int part, const uint8_t* first, int category) override
+    bool BuildCategoryDump(int tmpl, int part, bool secondImage, int category) override
     {
-        return Log(QString("send category %1 %2 %3 %4").arg(tmpl).arg(part).arg(first != nullptr).arg(category));
+        return Log(QString("send category %1 %2 %3 %4").arg(tmpl).arg(part).arg(secondImage).arg(category));
     }
     bool BuildBlockDump(int a, int b) override { return Log(QString("send blocks %1 %2").arg(a).arg(b)); }
-    bool BuildLibraryVoiceDump(CLibraryFile*, int, int) override { return Log("send library"); }
+    bool BuildLibraryVoiceDump(ILibraryDocument*, int, int) override { return Log("send library"); }
     bool SendMultipleHeader() override { return Log("header"); }
     bool SendMultipleFooter() override { return Log("footer"); }
     bool SendNextMessage() override { return Log("step") && more; }
@@ -118,10 +118,10 @@ TEST_F(FacadeBulk, TheCurrentVoiceIsSentFromTheCategoryOfItsTemplate)
 {
     voice->currentTemplate = 1;
     ASSERT_TRUE(memory.SendCurrentVoiceBulk(nullptr));
-    EXPECT_EQ(Log(), QStringList{"voice send category 1 0 1 2"}) << "Drum User is the first drum category";
+    EXPECT_EQ(Log(), QStringList{"voice send category 1 0 0 2"}) << "Drum User is the first drum category";
     voice->currentTemplate = -1;
     ASSERT_TRUE(memory.SendCurrentVoiceBulk(nullptr));
-    EXPECT_EQ(Log(), QStringList{"voice send category 0 0 1 0"});
+    EXPECT_EQ(Log(), QStringList{"voice send category 0 0 0 0"});
 }
 
 TEST_F(FacadeBulk, StepsAndStopsGoToBothEnginesAndProgressToTheSendingOne)
@@ -181,9 +181,11 @@ public:
     void UpdateMuteLed(int part, bool muted) override { *m_log << QString("mute led %1 %2").arg(part).arg(muted); }
     void UpdateSoloLed(int part, bool soloed) override { *m_log << QString("solo led %1 %2").arg(part).arg(soloed); }
     void RefreshSurface(int flags) override { *m_log << QString("refresh %1").arg(flags); }
-    void OnRemoteMidiIn(uint8_t a, uint8_t b, uint8_t c, int count, int extra) override
+    void OnRemoteMidiIn(uint8_t a, uint8_t b, uint8_t c, int fromSurface, REMOTE_REPLY* reply) override
     {
-        *m_log << QString("in %1 %2 %3 %4 %5").arg(a).arg(b).arg(c).arg(count).arg(extra);
+        *m_log << QString("in %1 %2 %3 %4").arg(a).arg(b).arg(c).arg(fromSurface);
+        if (reply && b == 0x10)
+            *reply = REMOTE_REPLY{0x37, 2, 0x0D};
     }
     QObject* Signals() override { return nullptr; }
 
@@ -211,8 +213,12 @@ TEST(FacadeSetup, EnginesAndTheSurfaceArePluggedInBeforeEachMapLoads)
     EXPECT_EQ(log, (QStringList{"changed 37020d", "mute led 2 1"}));
     log.clear();
     const uint8_t in[] = {0xB0, 0x10};
-    memory.DispatchRemoteIn(in, 2, 0, 7);
-    EXPECT_EQ(log, QStringList{"in 176 16 0 1 7"});
+    REMOTE_REPLY reply;
+    memory.DispatchRemoteIn(in, 2, 0, &reply);
+    EXPECT_EQ(log, QStringList{"in 176 16 0 1"});
+    EXPECT_EQ(reply.element, 0x37) << "the surface's reply reaches the caller";
+    EXPECT_EQ(reply.instance, 2);
+    EXPECT_EQ(reply.parameter, 0x0D);
 }
 
 TEST(FacadeSetup, AnEngineThatCannotLoadFailsItsMap)
@@ -226,7 +232,8 @@ TEST(FacadeSetup, AnEngineThatCannotLoadFailsItsMap)
         map.SetBulkEngine(std::move(engine));
     });
     EXPECT_NE(memory.MultiMap(), nullptr);
-    EXPECT_EQ(memory.VoiceMap(), nullptr);
+    EXPECT_NE(memory.VoiceMap(), nullptr) << "kept, so that a reload runs it again";
+    EXPECT_EQ(memory.MultiMap()->VoiceMap(), nullptr) << "but not linked";
     ASSERT_EQ(script.requestCount(), 1u);
     EXPECT_TRUE(script.requests().at(0).text.startsWith("Failed creating voice memory map!"));
 }

@@ -1,6 +1,7 @@
 // What the device memory does around documents and the saved state, with library files
 // that record what they are asked.
 #include "console/memory/synthmemory.h"
+#include "console/tests/fixtures/documentwithoutvoices.h"
 #include "platform/memorystream.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ struct DocumentScript {
     QStringList log;
 };
 
-class RecordingDocument : public ILibraryDocument {
+class RecordingDocument : public DocumentWithoutVoices {
 public:
     RecordingDocument(CPrmCtrl& map, const QString& path, DocumentScript* script)
         : m_prefix(QString(map.IsMultiMap() ? "multi " : "voice ") + path + " "), m_script(script)

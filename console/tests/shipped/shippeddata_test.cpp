@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <set>
+#include <vector>
 
 #include <QDirIterator>
 #include <QFile>
@@ -167,7 +169,10 @@ TEST_P(ShippedMaps, TriggerValuesChooseTheirDefinitions)
 
 // Sections of one map only; every other section of the same name in both maps must be
 // the same text, so that numbers mean the same in both.
-const char* const kMapOwnSections[] = {"[voice_memory_category]", "[block_list]"};
+const char* const kMapOwnSections[] = {"[voice_memory_category]", "[block_list]", "[common_info]", "[header]",
+                                       "[hooter]", "[bulk_req_list]", "[bulk_out_list]", "[bulk_out_item_list]",
+                                       "[bulk_out_current_list]", "[libraryfile_Com]", "[libraryfile_Header]",
+                                       "[libraryfile_VoiceHeader]", "[libraryfile_Directory]", "[library_Voice_Data]"};
 
 // Section header -> the section's text up to the next header.
 std::map<QByteArray, QByteArray> Sections(const char* relative)
@@ -199,6 +204,55 @@ TEST(ShippedData, SharedSectionsOfBothMapsAreIdentical)
         ++shared;
     }
     EXPECT_GT(shared, 0);
+}
+
+// What both maps must share so that numbers mean the same in both: the message formats,
+// the style lists, the four link lists, the header templates, the bank block lists and the
+// sixteen voice blocks, each with the sections its rows name.
+const char* const kSharedRoots[] = {
+    "[midi_format]", "[midi_format_list]", "[DispStyleList]", "[AssignStyleList]", "[AssignStyleDataList]",
+    "[InitLinkList]", "[InitDataMapList]", "[Init adrs]", "[Init data]", "[LibHdrTplList]",
+    "[bank_block_adrs_list]", "[BlkNormalCommon]", "[BlkNormalCommonExtra]", "[BlkNormalEffect]",
+    "[BlkNormalController]", "[BlkNormalElement]", "[BlkNormalAudition]", "[BlkDrumCommon]",
+    "[BlkDrumKeyAssign]", "[BlkDrumCommonExtra]", "[BlkDrumEffect]", "[BlkDrumKey]", "[BlkDrumAudition]",
+    "[BlkPluginCommon]", "[BlkPluginCommonExtra]", "[BlkPluginNative]", "[BlkPluginAudition]",
+};
+
+// The roots and, transitively, every section that a row's first field names.
+std::set<QByteArray> SectionsToShare(const std::map<QByteArray, QByteArray>& sections)
+{
+    std::set<QByteArray> shared;
+    std::vector<QByteArray> open(std::begin(kSharedRoots), std::end(kSharedRoots));
+    while (!open.empty()) {
+        const QByteArray name = open.back();
+        open.pop_back();
+        if (!shared.insert(name).second)
+            continue;
+        const auto section = sections.find(name);
+        if (section == sections.end())
+            continue;
+        for (const QByteArray& row : section->second.split('\n')) {
+            const QByteArray named = '[' + row.mid(row.indexOf('=') + 1).split(',').front().trimmed() + ']';
+            if (sections.count(named) != 0)
+                open.push_back(named);
+        }
+    }
+    return shared;
+}
+
+TEST(ShippedData, BothMapsHoldTheSectionsTheyMustShare)
+{
+    const auto multi = Sections(kMultiMap);
+    const auto voice = Sections(kVoiceMap);
+    const std::set<QByteArray> shared = SectionsToShare(multi);
+    EXPECT_GT(shared.size(), std::size(kSharedRoots)) << "the lists name their entry sections";
+    for (const QByteArray& name : shared) {
+        const auto inMulti = multi.find(name);
+        const auto inVoice = voice.find(name);
+        ASSERT_NE(inMulti, multi.end()) << name.constData() << " is missing from the multi map";
+        ASSERT_NE(inVoice, voice.end()) << name.constData() << " is missing from the voice map";
+        EXPECT_EQ(inMulti->second, inVoice->second) << name.constData();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothMaps, ShippedMaps, ::testing::Values(kMultiMap, kVoiceMap),

@@ -188,8 +188,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenRulesTest,
                                            BrokenCase{"RowTypeUnknown", "0=0,400000,0,550004",
                                                       "0=0,400000,2,550004"},
                                            BrokenCase{"PartCountBeyondAShort", "repeat_cnt=16",
-                                                      "repeat_cnt=2000000000"}),
+                                                      "repeat_cnt=2000000000"},
+                                           BrokenCase{"BankAddressIsATrigger", "BankLSB=0,550001",
+                                                      "BankLSB=0,550002"},
+                                           BrokenCase{"DestinationIsItsPartsTrigger", "0=0,460080,0,550009",
+                                                      "0=0,460080,0,550002"},
+                                           BrokenCase{"DestinationIsAnotherPartsTrigger", "0=0,460080,0,550009",
+                                                      "0=0,460080,0,550F02"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CopyPrmInfoTest, TheCopyItemsOfAllPartsAreCapped)
+{
+    const struct {
+        const char* name;
+        int parts, rows;
+        bool kept;
+    } cases[] = {
+        {"16 parts of 40 rows", 16, 40, true},
+        {"32767 parts of 40 rows", 32767, 40, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray text(kRules);
+        text.replace("repeat_cnt=16", "repeat_cnt=" + QByteArray::number(c.parts));
+        QByteArray rows = "copy_param_size=" + QByteArray::number(c.rows) + "\n";
+        for (int r = 0; r < c.rows; ++r)
+            rows += QByteArray::number(r) + "=0,460080,0,5500" + QByteArray::number(0x10 + r, 16).toUpper() + "\n";
+        text.replace("copy_param_size=1\n0=0,460080,0,550009\n", rows);
+        const QString path = folder.Write(QString("map%1.tpm").arg(c.parts), QByteArray(kDeviceFormats) + text);
+        ASSERT_EQ(rules.LoadPrmCopyRules(path), 1);
+        EXPECT_EQ(rules.HasRules(), c.kept);
+    }
+}
 
 TEST_F(CopyPrmInfoTest, OnlyAFileThatIsNotOpenFailsTheLoad)
 {

@@ -62,7 +62,7 @@ TEST_F(VceMemTest, ImageIsTheCategoryBlocksInRowOrder)
     EXPECT_EQ(info.voiceCount, 200);
     EXPECT_EQ(info.templateIndex, 1);
     EXPECT_EQ(info.edit, 1);
-    EXPECT_EQ(info.nameLength, 3);  // bounded by the room behind 48 00 01 in its 4-byte record
+    EXPECT_EQ(info.nameLength, 3);  // all the room behind 48 00 01 in its 4-byte record
     EXPECT_FALSE(memory.GetCategoryInfo(-1, &info));
 }
 
@@ -386,6 +386,7 @@ struct MismatchCase {
     const char* name;
     int at;  // byte of the stream that is changed, or the length it is cut to
     bool cut;
+    bool firstCategoryRead;  // the mismatch comes after it
 };
 
 void PrintTo(const MismatchCase& c, std::ostream* os)
@@ -395,10 +396,10 @@ void PrintTo(const MismatchCase& c, std::ostream* os)
 
 class PresetMismatchTest : public VceMemTest, public ::testing::WithParamInterface<MismatchCase> {};
 
-TEST_P(PresetMismatchTest, LeavesTheVoicesAsTheyWere)
+TEST_P(PresetMismatchTest, FailsAndKeepsTheVoicesReadBeforeTheMismatch)
 {
     QByteArray stream = PresetStream(*this);
-    // The loaded file's first category differs from ours so that a change would show.
+    // The loaded file's first voice differs from ours so that a change would show.
     stream[9 + 4] = 0x77;
     const int crowdHeader = 9 + 2 * 12;
     const int at = GetParam().at < 0 ? crowdHeader - GetParam().at - 1 : GetParam().at;
@@ -408,20 +409,22 @@ TEST_P(PresetMismatchTest, LeavesTheVoicesAsTheyWere)
         stream[at] = char(stream[at] + 1);
     QBuffer buffer(&stream);
     buffer.open(QIODevice::ReadOnly);
-    const QByteArray before = Image(kPreset, 0);
+    QByteArray expected = Image(kPreset, 0);
+    if (GetParam().firstCategoryRead)
+        expected[0] = 0x77;
     EXPECT_FALSE(memory.LoadPresets(&buffer));
-    EXPECT_EQ(Image(kPreset, 0), before);
+    EXPECT_EQ(Image(kPreset, 0), expected);
 }
 
 // Negative positions count into the second category's header: -1 its index, -5 its image
 // size, -9 its voice count.
 INSTANTIATE_TEST_SUITE_P(Cases, PresetMismatchTest,
-                         ::testing::Values(MismatchCase{"SecondIndex", -4, false},
-                                           MismatchCase{"SecondImageSize", -8, false},
-                                           MismatchCase{"SecondVoiceCount", -9, false},
-                                           MismatchCase{"VoiceByteCount", 9 + 3, false},
-                                           MismatchCase{"FirstIndex", 3, false},
-                                           MismatchCase{"CutInTheLastVoice", 9 + 24 + 9 + 200 * 8 - 2, true}),
+                         ::testing::Values(MismatchCase{"SecondIndex", -4, false, true},
+                                           MismatchCase{"SecondImageSize", -8, false, true},
+                                           MismatchCase{"SecondVoiceCount", -9, false, true},
+                                           MismatchCase{"VoiceByteCount", 9 + 3, false, false},
+                                           MismatchCase{"FirstIndex", 3, false, false},
+                                           MismatchCase{"CutInTheLastVoice", 9 + 24 + 9 + 200 * 8 - 2, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
@@ -460,6 +463,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"RowOutsideEveryBlock", "2=0,440000", "2=0,450000"},
                       LoadCase{"RowAddressTooShort", "2=0,440000", "2=0,4400"},
                       LoadCase{"NameOutsideTheCategoryBlocks", "voice_name_adrs=0,480001", "voice_name_adrs=0,400001"},
+                      LoadCase{"NameLongerThanItsRoom", "voice_name_adrs=0,480001,3", "voice_name_adrs=0,480001,4"},
                       LoadCase{"VoiceCountBeyondAByte", "voice_num=200", "voice_num=256"},
                       LoadCase{"NegativeVoiceCount", "voice_num=8", "voice_num=-1"},
                       LoadCase{"BrokenMemoryAddress", "MemoryAddress=0,410000", "MemoryAddress=0,41"},
@@ -467,6 +471,27 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"NoTemplateList", "[voice_memory_template]", "[voice_templates]"},
                       LoadCase{"MissingTemplateRow", "[TplOne]\nsize=1\n", "[TplOne]\nsize=2\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The crowd's 200 voices each made of its name block and `rows` copies of the 100-byte
+// common block.
+QByteArray CrowdOfRows(int rows)
+{
+    QByteArray crowd = "size=" + QByteArray::number(rows + 1) + "\n0=0,480000\n";
+    for (int r = 1; r <= rows; ++r)
+        crowd += QByteArray::number(r) + "=0,400000\n";
+    QByteArray text(kVoiceCategories);
+    text.replace("size=1\n0=0,480000\n[duplicate_blk]", crowd + "[duplicate_blk]");
+    return text;
+}
+
+TEST(VceMemLoad, TheVoiceImagesOfAMapAreCapped)
+{
+    VoiceMemFixture within;
+    EXPECT_TRUE(within.Load(CrowdOfRows(700))) << "14 MB of voices";
+    VoiceMemFixture beyond;
+    EXPECT_FALSE(beyond.Load(CrowdOfRows(900))) << "18 MB of voices";
+    EXPECT_EQ(beyond.memory.CategoryCount(), 0);
+}
 
 // A category's rows are read with the address length of its own type; a row whose type has
 // a longer address fails the load rather than being looked up past the bytes read.

@@ -1,0 +1,154 @@
+// The companion's file commands New, Open and Save of the multi document.
+#include "console/api/terlaimemapiqobject.h"
+
+#include "console/api/terlaimemapi.h"
+#include "console/memory/synthmemory.h"
+#include "utilities/dialogs.h"
+#include "utilities/iclientservices.h"
+#include "utilities/systemhelpers.h"
+#include "utilities/windowkinds.h"
+
+#include <QGuiApplication>
+#include <QMutexLocker>
+#include <QWidget>
+
+#include <utility>
+
+namespace {
+
+const char kErrorCaption[] = "TERLA-RACK Editor";
+
+// The wait cursor while a file command works, where there is a screen to show it on.
+class WaitCursor {
+public:
+    WaitCursor() : shown_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+    {
+        if (shown_)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~WaitCursor()
+    {
+        if (shown_)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    const bool shown_;
+};
+
+void ShowError(const char* text)
+{
+    NS_Utilities::showMessageBox(NS_Utilities::DialogKind::Information, nullptr, QString::fromLatin1(kErrorCaption),
+                                 QString::fromLatin1(text));
+}
+
+} // namespace
+
+QWidget* TerlaIMemAPIQObject::messageParent() const
+{
+    TerlaIMemAPI* owner = owner_;
+    if (!owner || !NS_Utilities::mainThreadRunning())
+        return nullptr;
+    QWidget* workspace = owner->MAPI_workspace();
+    return workspace ? workspace->window() : nullptr;
+}
+
+bool TerlaIMemAPIQObject::askToSave(PendingAction reason)
+{
+    if (!documentDirty())
+        return true;
+    const QMessageBox::StandardButton answer = NS_Utilities::showMessageBox(
+        NS_Utilities::DialogKind::Warning, messageParent(), QObject::tr("Save Layer Desk Information"),
+        QObject::tr("Save the modified Multi-Part data?"), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::No) {
+        setModified(false);
+        return true;
+    }
+    if (answer != QMessageBox::Yes)
+        return false;
+    TerlaIMemAPI* owner = owner_;
+    IClientServices* services = owner ? owner->MAPI_cs() : nullptr;
+    if (!services)
+        return false;
+    // The Save command calls fileSave, which runs the pending action; a cancelled Save
+    // leaves it pending, and it must not run at a later, unrelated save.
+    pendingAction_ = reason;
+    QWidget* window = nullptr;
+    services->UI_openFeature(&DialogsWindowKind, kFileSaveFeature, &window, nullptr, true);
+    pendingAction_ = kNoAction;
+    return false;
+}
+
+void TerlaIMemAPIQObject::fileNew()
+{
+    TerlaIMemAPI* owner = owner_;
+    if (!owner || !askToSave(kNewAction) || documentDirty())
+        return;
+    {
+        WaitCursor cursor;
+        owner->reloadDeviceModel();
+        notifyAllObservers();
+    }
+    setModified(false);
+    emit newDoc();
+    setCurrentFileName(QString());
+}
+
+void TerlaIMemAPIQObject::fileOpen(const QString& name, const bool import)
+{
+    TerlaIMemAPI* owner = owner_;
+    if (!owner || !owner->synthMemory())
+        return;
+    pendingFileName_ = name;
+    if (!askToSave(kOpenAction) || documentDirty())
+        return;
+    pendingAction_ = kNoAction;
+    WaitCursor cursor;
+    bool opened = false;
+    {
+        QMutexLocker lock(&owner->apiMutex());
+        CSynthMemory* facade = owner->synthMemory();
+        opened = facade && facade->FileOpen(name);
+    }
+    if (!opened) {
+        ShowError("Error opening file");
+        return;
+    }
+    notifyAllObservers();
+    setCurrentFileName(name);
+    if (import)
+        setModified(true);
+}
+
+void TerlaIMemAPIQObject::fileSave(const QString& name)
+{
+    TerlaIMemAPI* owner = owner_;
+    if (!owner)
+        return;
+    bool saved = false;
+    {
+        WaitCursor cursor;
+        QMutexLocker lock(&owner->apiMutex());
+        CSynthMemory* facade = owner->synthMemory();
+        saved = facade && facade->FileSave(name);
+    }
+    if (saved) {
+        setModified(false);
+        emit voiceLibrarySaved();
+        setCurrentFileName(name);
+    } else {
+        ShowError("Error saving file");
+    }
+    switch (std::exchange(pendingAction_, kNoAction)) {
+    case kNewAction:
+        fileNew();
+        break;
+    case kOpenAction:
+        fileOpen(pendingFileName_, false);
+        break;
+    case kNoAction:
+        break;
+    }
+}

@@ -1,0 +1,173 @@
+#pragma once
+// The memory API's Qt face (what MAPI_qself answers): the bulk, file and window commands
+// as slots, the document and editor state as signals, the host-project dirty state as a
+// document protocol, and the voice data interface. Work that arrives on other threads
+// reaches the GUI thread as custom events.
+#include "rack_xdk21_console_export.h"
+#include "utilities/docusaveload.h"
+#include "utilities/iterlavoicedata.h"
+
+#include <QMutex>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class CSimpleNotifier;
+class CustomBulkTimerThread;
+class CSynthMemory;
+class QTimer;
+class TerlaIMemAPI;
+
+class RACK_XDK21_CONSOLE_EXPORT TerlaIMemAPIQObject : public QObject,
+                                                      public NS_Utilities::TDocuSaveLoad,
+                                                      public ITerlaVoiceData {
+    Q_OBJECT
+public:
+    // The File Save feature of the dialogs add-on, opened when the user wants to save first.
+    static constexpr int kFileSaveFeature = 15;
+    // A voice name's characters, one notifier each, for each of the three voice types.
+    static constexpr int kVoiceNameLength = 10;
+    static constexpr int kVoiceTypes = 3;
+    // The surface manager's window request that only says the document changed.
+    static constexpr int kDocumentChangedWindow = -1;
+    // Bulk sends are paced by a thread below this dump interval, by the single-shot
+    // timer from it on.
+    static constexpr int kThreadPacingBelowMs = 20;
+    // The dump interval without a preferences object.
+    static constexpr int kDefaultDumpIntervalMs = 30;
+
+    // Made by the memory API's set-up on the host's thread, and handed to the GUI thread.
+    explicit TerlaIMemAPIQObject(TerlaIMemAPI* owner);
+    // Null once the owner went.
+    TerlaIMemAPI* owner() const { return owner_.load(); }
+    ~TerlaIMemAPIQObject() override;
+
+    // The owner goes: every later request does nothing.
+    void detachOwner();
+
+    virtual int partBankCategory(int part);
+    // Every observer refreshes; from another thread one request at a time is posted.
+    virtual void notifyAllObservers();
+    // Editor-state codes reach the companion here on the GUI thread; it takes no action.
+    virtual void onEditorState(int code);
+
+    // The document protocol: the host project's dirty state.
+    QString DSL_applicationCaption() override;
+    int DSL_closeDocument() override;
+
+    // The voice data interface.
+    bool documentDirty() override;
+    void setDocumentDirty(bool dirty) override;
+    bool isModified() override;
+    void setModified(bool modified) override;
+    void setCurrentFileName(const QString& name) override;
+    const QString& currentFileName() override;
+    void stopBulk() override;
+
+    // The bulk pacing, for tests that drive it.
+    CustomBulkTimerThread* bulkTimerThread() const { return timerThread_.get(); }
+    QTimer* bulkSendTimer() const { return bulkTimer_; }
+    bool bulkThreadMode() const { return threadMode_; }
+
+public slots:
+    void requestPresetVoiceBulk();
+    void requestMultiBulk();
+    void requestUserVoiceBulk(int bank);
+    void sendMultiBulk();
+    void sendUserVoiceBulk(int bank);
+    void bulkTimer();
+    void stopBulkRequest();
+    void cancelBulkReceive();
+    void onRcvIdentityReply();
+    void identityReplyTimeOut();
+    void specialBulkRequestTimeOuted();
+    void onRcvProgressChanged(int progress);
+    void onSendProgressChanged(int sent, int total);
+    void OnRcvErrorOccured(int code);
+    void onRcvBulk();
+    void getVoiceParameterData();
+    void resetVoiceParameterData();
+    void deleteVoiceParameterData();
+    void fileOpen(const QString& name, const bool import);
+    void fileSave(const QString& name);
+    void fileNew();
+    void internalOpenGuiWindow(int x, int y, int z);
+    void internalRemoteControlFocus(int element, int instance, int parameter);
+    void dirty(bool dirty);
+    void voiceNameChangedNormal(int value);
+    void voiceNameChangedDrum(int value);
+    void voiceNameChangedPlugin(int value);
+    void updateRemote();
+    void OnRecallComplete(bool p, bool q, bool r);
+    void internalRemoteControlFocusSlot();
+
+signals:
+    void bulkRcvErrorOccurred(int code);
+    void bulkProgressChanged(int progress);
+    void openGuiWindow(int x, int y, int z);
+    void remoteControlFocus(int element, int instance, int parameter);
+    void voiceStored(int category, int voice);
+    void voiceLibraryModified();
+    void newDoc();
+    void voiceLibraryOpened();
+    void enterCompareMode(bool on);
+    void onDirty(bool dirty);
+    void voiceLibrarySaved();
+    void editVoiceNameChanged(const QString& name, int type);
+    void currentFileNameChanged(const QString& name);
+    void editBufferLoaded(short category, short voice);
+    void signalDrumKeyNoteChange(int note);
+    void identityReplyChecked(int result);
+
+protected:
+    void customEvent(QEvent* event) override;
+
+    HRESULT DSL_write(QDataStream& stream, int extension) override;
+    HRESULT DSL_read(QDataStream& stream, int extension) override;
+    void DSL_aboutToLoad(int extension) override;
+    void DSL_documentFileChanged(const QString& fileName) override;
+    const char* DSL_applicationName() override;
+
+private:
+    enum PendingAction { kNoAction = 0, kNewAction = 1, kOpenAction = 2 };
+
+    // Asks to save a dirty document; true when the caller goes on.
+    bool askToSave(PendingAction reason);
+    QWidget* messageParent() const;
+    void setHostProperty(bool on);
+    // Runs the work on the facade under the API lock; nothing without owner or facade.
+    void withFacade(const std::function<void(CSynthMemory&)>& work);
+    void announceEditVoiceName(int type);
+    void emitStoredFocus();
+    // Preference 516; never negative.
+    int readDumpInterval();
+    void startBulkTimer();
+    // On the GUI thread, after a request reached 100.
+    void finishReceive();
+
+    std::atomic<TerlaIMemAPI*> owner_;
+    QTimer* bulkTimer_;
+    std::unique_ptr<CustomBulkTimerThread> timerThread_;
+    std::atomic<int> dumpInterval_{kDefaultDumpIntervalMs};
+    std::atomic<bool> threadMode_{false};
+    std::atomic<int> lastSendProgress_{0};
+
+    // Guarded by mutex_: the latest focus request and whether an event for it is on its
+    // way, the document dirty flag, and whether a notify-all is on its way.
+    QMutex mutex_;
+    int focus_[3] = {-1, -1, -1};
+    bool focusPosted_ = false;
+    bool documentDirty_ = false;
+    bool notifyPosted_ = false;
+
+    // GUI thread only.
+    QString currentFileName_;
+    PendingAction pendingAction_ = kNoAction;
+    QString pendingFileName_;
+    // Made with the voice data work; null until then.
+    std::array<std::array<CSimpleNotifier*, kVoiceNameLength>, kVoiceTypes> nameNotifiers_ {};
+};

@@ -1,0 +1,27 @@
+#pragma once
+// The memory API's notification thread: drains the multi map's queued changes, alerts
+// their observers, and alerts every parameter of a block on request.
+#include "memapi/memapitask.h"
+#include "rack_xdk21_console_export.h"
+
+class TerlaIMemAPI;
+
+class RACK_XDK21_CONSOLE_EXPORT TerlaMemAPITask : public MemAPITask {
+    Q_OBJECT
+public:
+    // How long alertBlock pauses before it tries the API lock again.
+    static constexpr int kLockRetryMs = 1;
+
+    explicit TerlaMemAPITask(TerlaIMemAPI* owner);
+    ~TerlaMemAPITask() override;
+
+    // Never waits for the API lock: a long block refresh leaves it to others between
+    // parameters.
+    void alertBlock(int block) override;
+
+protected:
+    void run() override;
+
+private:
+    TerlaIMemAPI* api_;
+};

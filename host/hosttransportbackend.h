@@ -1,0 +1,44 @@
+#pragma once
+// The host's MIDI ports on the transport's back end: one back end per port of the
+// machine's driver (the loopback pairs under TERLA_MIDI_DRIVER=loopback), every input
+// open from the start. Input reaches the handler on a delivery thread of its own, so the
+// handler may drop the last owner of the backend.
+#include "terla_host_export.h"
+
+#include "host/hostmidibackend.h"
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+class TMIDITransport;
+
+class TERLA_HOST_EXPORT HostTransportBackend final : public HostMidiBackend {
+public:
+    // Input waiting for the handler beyond this many messages is dropped.
+    static constexpr size_t MaxPendingInput = 65536;
+
+    // The ports of the driver as they are now.
+    HostTransportBackend();
+    // May run on the delivery thread itself: the thread then ends on its own after the
+    // handler returns.
+    ~HostTransportBackend() override;
+
+    HostTransportBackend(const HostTransportBackend&) = delete;
+    HostTransportBackend& operator=(const HostTransportBackend&) = delete;
+
+    // The driver's names now; an unreadable one is empty.
+    QStringList portNames(bool output) const override;
+    bool send(int outputIndex, const QByteArray& message) override;
+    void setInputHandler(InputHandler handler) override;
+
+    struct Wire;
+    class InputObserver;
+
+private:
+    std::shared_ptr<Wire> m_wire; // shared with the delivery thread
+    std::thread m_thread;
+    std::vector<std::unique_ptr<InputObserver>> m_observers;
+    std::vector<TMIDITransport*> m_inputs;
+    std::vector<TMIDITransport*> m_outputs;
+};

@@ -1,0 +1,8 @@
+#pragma once
+// The class identifiers of the two objects the shell serves.
+#include "utilities/zguid.h"
+
+// {6A177ED1-323E-4E75-A7B8-0C44C24B1609}
+constexpr Z_GUID CLSID_EditorComponent(0x6A177ED1, 0x323E, 0x4E75, 0xA7, 0xB8, 0x0C, 0x44, 0xC2, 0x4B, 0x16, 0x09);
+// {6A177ED2-323E-4E75-A7B8-0C44C24B1609}
+constexpr Z_GUID CLSID_EditorPropertyPage(0x6A177ED2, 0x323E, 0x4E75, 0xA7, 0xB8, 0x0C, 0x44, 0xC2, 0x4B, 0x16, 0x09);

@@ -1,0 +1,107 @@
+#pragma once
+// A memory API of the shell tests: two port channels, and a record of the input and the port
+// bindings it receives.
+#include "memapi/stdimemapi.h"
+
+#include <QByteArray>
+#include <QDataStream>
+#include <QIODevice>
+#include <QMutex>
+
+#include <vector>
+
+struct ReceivedInput {
+    int channel;
+    QByteArray bytes;
+    bool sysEx;
+    bool channelMessage;
+};
+
+class TestMemAPI : public StdIMemAPI {
+public:
+    int32_t MAPI_portChannelCount() override { return 2; }
+
+    HRESULT MAPI_portInput(int32_t channel, const void* data, int32_t length, bool sysEx, bool channelMessage) override
+    {
+        QMutexLocker locker(&m_record);
+        inputs.push_back({channel, QByteArray(static_cast<const char*>(data), length), sysEx, channelMessage});
+        return S_OK;
+    }
+
+    HRESULT MAPI_setPortAccessor(TMIDIProxyInOut* port, IPrefsQuery* prefs, int32_t channel,
+                                 IClientServices* services) override
+    {
+        if (channel == 0 || channel == 1)
+            ports[channel] = port;
+        boundPrefs = prefs;
+        boundServices = services;
+        return channel == 0 || channel == 1 ? S_OK : E_INVALIDARG;
+    }
+
+    // The state as the shell frames it: stateToSave written raw, whatever is read kept.
+    HRESULT MAPI_saveState(QDataStream* stream) override
+    {
+        stream->writeRawData(stateToSave.constData(), int(stateToSave.size()));
+        return S_OK;
+    }
+    HRESULT MAPI_loadState(QDataStream* stream) override
+    {
+        QByteArray rest(int(stream->device()->bytesAvailable()), 0);
+        stream->readRawData(rest.data(), int(rest.size()));
+        loadedStates.push_back(rest);
+        return S_OK;
+    }
+
+    std::vector<ReceivedInput> received()
+    {
+        QMutexLocker locker(&m_record);
+        return inputs;
+    }
+
+    TMIDIProxyInOut* ports[2] = {nullptr, nullptr};
+    QByteArray stateToSave;
+    std::vector<QByteArray> loadedStates;
+    IPrefsQuery* boundPrefs = nullptr;
+    IClientServices* boundServices = nullptr;
+
+protected:
+    ~TestMemAPI() override { stopTask(); }
+
+private:
+    QMutex m_record;
+    std::vector<ReceivedInput> inputs;
+};
+
+// The memory-API factory as the console exports it: every query for IMemAPI makes a model.
+class TestMemAPIFactory : public IUnknown {
+public:
+    HRESULT QueryInterface(REFIID iid, void** object) override
+    {
+        if (iid == IID_IMemAPI) {
+            last = new TestMemAPI;
+            *object = static_cast<IMemAPI*>(last);
+            return S_OK;
+        }
+        if (iid == IID_IUnknown) {
+            *object = this;
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++references; }
+    ULONG Release() override
+    {
+        const ULONG left = --references;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+    TestMemAPI* last = nullptr;
+    std::atomic<ULONG> references {1};
+
+private:
+    virtual ~TestMemAPIFactory() = default;
+};

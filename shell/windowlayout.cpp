@@ -1,0 +1,228 @@
+// The window layout: each open window's key, geometry, private data and state, saved into a
+// stream and reopened from it.
+#include "shell/cuserinterfaceserver.h"
+
+#include "addons/framework/plugininterface.h"
+#include "appserver/appserver.h"
+#include "appserver/marshallevent.h"
+#include "memapi/imemapi.h"
+#include "platform/uuidguid.h"
+#include "platform/windowtypes.h"
+#include "shell/compihxinitialise.h"
+#include "shell/editoriprefsquery.h"
+#include "shell/statevariant.h"
+#include "shell/tinputoutput.h"
+#include "utilities/buttonstate.h"
+#include "utilities/systemhelpers.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDockWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollArea>
+
+namespace {
+
+constexpr int ValuesPerRecord = 4;
+// A saved rectangle without height reopens this tall.
+constexpr int FlatRecordHeight = 100;
+
+} // namespace
+
+IEditorExtensions* CUserInterfaceServer::extensionsOf(QWidget* window)
+{
+    if (auto* scroll = qobject_cast<QScrollArea*>(window))
+        return scroll->widget() ? dynamic_cast<IEditorExtensions*>(scroll->widget()) : nullptr;
+    return dynamic_cast<IEditorExtensions*>(window);
+}
+
+HRESULT CUserInterfaceServer::persistLayout(bool load, QDataStream& stream)
+{
+    if (load) {
+        if (m_reopening)
+            return S_OK;
+        QList<QVariant> records;
+        readLayoutRecords(stream, records);
+        reselectDevicePorts();
+        lockApi(true);
+        m_reopenList = records;
+        lockApi(false);
+        return S_OK;
+    }
+    if (!m_reopening && m_workspace) {
+        lockApi(true);
+        for (QMdiSubWindow* frame : m_workspace->subWindowList(QMdiArea::StackingOrder)) {
+            if (QWidget* window = frame->widget())
+                writeWindowRecord(stream, window);
+        }
+        lockApi(false);
+    }
+    stream << QVariant();
+    return S_OK;
+}
+
+void CUserInterfaceServer::writeWindowRecord(QDataStream& stream, QWidget* window)
+{
+    IEditorExtensions* extensions = extensionsOf(window);
+    IGenericEditorPluginInterface* addOn = nullptr;
+    if (!extensions || isHiddenWindow(window) || FAILED(extensions->GetAddOn(&addOn)) || !addOn)
+        return;
+    const int index = std::abs(m_windowIndex.value(window));
+    FeatureDescriptor* descriptor = addOn->GetAlternateFeatureDescriptor(index, nullptr);
+    if (!descriptor)
+        return;
+    if (!(descriptor->flags & FD_Command)) {
+        QWidget* frame = window->parentWidget();
+        QRect rect(frame ? frame->pos() : window->pos(), window->size());
+        if (auto* dock = qobject_cast<QDockWidget*>(frame))
+            rect.setWidth(dock->width());
+        QVariant privateData;
+        extensions->SavePrivateData(&privateData);
+        stream << QVariant(windowKey(index, uuidFromGuid(descriptor->addOnId))) << QVariant(rect) << privateData
+               << QVariant(uint(window->windowState()));
+    }
+    addOn->ReleaseFeatureDescriptor(descriptor);
+}
+
+// Whole records up to the end marker; a stream cut short keeps the records read before.
+void CUserInterfaceServer::readLayoutRecords(QDataStream& stream, QList<QVariant>& records)
+{
+    while (records.size() < MaxLayoutRecords * ValuesPerRecord) {
+        QVariant values[ValuesPerRecord];
+        if (!readStateVariant(stream, values[0]) || values[0].isNull())
+            return;
+        for (int i = 1; i < ValuesPerRecord; ++i) {
+            if (!readStateVariant(stream, values[i]))
+                return;
+        }
+        for (const QVariant& value : values)
+            records.append(value);
+    }
+}
+
+void CUserInterfaceServer::reselectDevicePorts()
+{
+    TInputOutput* port = m_root ? m_root->portProxy(0) : nullptr;
+    EditorIPrefsQuery* prefs = m_root ? m_root->preferences() : nullptr;
+    if (!port || !prefs)
+        return;
+    const QUuid ports[2] = {prefs->PQ_portGuid(false), prefs->PQ_portGuid(true)};
+    port->selectPorts(ports, 0);
+}
+
+void CUserInterfaceServer::saveLayoutToBuffer()
+{
+    m_layoutBuffer.clear();
+    m_hasLayoutBuffer = false;
+    if (m_reopening || !QCoreApplication::instance() || !memoryApi())
+        return;
+    lockApi(true);
+    if (m_workspace) {
+        QDataStream stream(&m_layoutBuffer, QIODevice::WriteOnly);
+        stream.setVersion(QDataStream::Qt_3_3);
+        persistLayout(false, stream);
+        m_hasLayoutBuffer = true;
+    }
+    lockApi(false);
+}
+
+void CUserInterfaceServer::restoreLayoutFromBuffer()
+{
+    if (!NS_Utilities::mainThreadRunning())
+        return;
+    if (m_hasLayoutBuffer && !m_layoutBuffer.isEmpty()) {
+        QDataStream stream(m_layoutBuffer);
+        stream.setVersion(QDataStream::Qt_3_3);
+        persistLayout(true, stream);
+    }
+    m_layoutBuffer.clear();
+    m_hasLayoutBuffer = false;
+    postReopenSavedEditorWindows(false);
+}
+
+bool CUserInterfaceServer::postReopenSavedEditorWindows(bool force)
+{
+    const bool hasRecords = !m_reopenList.isEmpty();
+    const bool wanted = hasRecords || (m_root && m_root->firstShow()) || force;
+    int idle = 0;
+    if (wanted && m_pendingReopen.compare_exchange_strong(idle, 1)) {
+        CAppServer::post(new TMarshallEvent(this, [](QObject* target) {
+            if (auto* server = qobject_cast<CUserInterfaceServer*>(target))
+                server->UI_reopenSavedEditorWindows();
+        }));
+    }
+    return hasRecords;
+}
+
+bool CUserInterfaceServer::UI_reopenSavedEditorWindows()
+{
+    if (!NS_Utilities::mainThreadRunning())
+        return false;
+    QPointer<CUserInterfaceServer> self(this);
+    m_reopening = true;
+    if (!m_workspace) {
+        m_reopening = false;
+        m_pendingReopen = 0;
+        return false;
+    }
+    CAppServer::PrepareForBusyAction();
+    if (m_root)
+        m_root->clearFirstShow();
+    const bool hadRecords = !m_reopenList.isEmpty();
+    bool reopened = false;
+    lockApi(true);
+    while (self && m_reopenList.size() >= ValuesPerRecord) {
+        const QString key = m_reopenList.takeFirst().toString();
+        QRect rect = m_reopenList.takeFirst().toRect();
+        const QVariant privateData = m_reopenList.takeFirst();
+        m_reopenList.takeFirst(); // the window state is kept but not applied
+        if (rect.top() == rect.bottom())
+            rect.setHeight(FlatRecordHeight);
+        lockApi(false);
+        processPendingEvents();
+        lockApi(true);
+        QWidget* window = self ? openEditorByKey(key, &rect, NS_Utilities::ControlButton) : nullptr;
+        if (!self)
+            break;
+        if (auto* persist = window ? dynamic_cast<IPersistPrivateData*>(window) : nullptr)
+            persist->RestorePrivateData(&privateData);
+        reopened = reopened || window;
+        lockApi(false);
+        processPendingEvents();
+        lockApi(true);
+    }
+    if (!self)
+        return reopened;
+    m_reopenList.clear();
+    if (!hadRecords)
+        openEditorByKey(windowKey(0, QUuid()), nullptr, 0);
+    if (!self)
+        return reopened;
+    destroyHiddenWindows();
+    m_reopening = false;
+    lockApi(false);
+    m_pendingReopen = 0;
+    if (m_root)
+        m_root->broadcastState(EditorWindowsRestored);
+    return reopened;
+}
+
+QWidget* CUserInterfaceServer::openEditorByKey(const QString& key, const QRect* geometry, int modifierFlags)
+{
+    const QStringList parts = key.split(QLatin1Char(';'));
+    if (parts.size() < 2 || !m_root)
+        return nullptr;
+    const QUuid addOnId(parts.at(1));
+    const int index = parts.at(0).toInt();
+    RECT rect {};
+    if (geometry)
+        rect = RECT {geometry->left(), geometry->top(), geometry->right(), geometry->bottom()};
+    QWidget* opened = nullptr;
+    m_root->openFeatureByGuid(modifierFlags, true, addOnId, index, &opened, this, geometry ? &rect : nullptr);
+    QPointer<QWidget> window(opened);
+    lockApi(false);
+    processPendingEvents();
+    lockApi(true);
+    return window;
+}
