@@ -113,7 +113,8 @@ void CompIHXInitialise::buildAddOnMenus()
     }
     std::sort(entries.begin(), entries.end(), menuEntryLess);
     for (const MenuEntry& entry : entries) {
-        const QStringList parts = entry.descriptor->menuPath->split(QStringLiteral("[/]"), Qt::SkipEmptyParts);
+        const QStringList parts
+            = entry.descriptor->menuPath->split(QString::fromLatin1(FeatureMenuPathSeparator), Qt::SkipEmptyParts);
         if (parts.size() >= 2) {
             QMenuBar* bar = server->menuBar();
             QMenu* parentMenu = nullptr;
