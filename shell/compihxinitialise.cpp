@@ -30,10 +30,8 @@ constexpr DWORD KeptInitialiseFlags = HostCapMidiInput;
 } // namespace
 
 CompIHXInitialise::CompIHXInitialise(IUnknown* factory, const QString& shellFolder)
-    : m_appServer(&CAppServer::Instance())
-    , m_factory(factory)
-    , m_shellFolder(shellFolder)
-    , m_disposed(std::make_shared<QSemaphore>(0))
+    : m_appServer(&CAppServer::Instance()), m_factory(factory), m_shellFolder(shellFolder),
+      m_disposed(std::make_shared<QSemaphore>(0))
 {
     m_prefs = std::make_unique<EditorIPrefsQuery>(this);
     m_addOns = std::make_unique<TAddOnList>();

@@ -5,8 +5,8 @@
 #include "platform/classfactory.h"
 #include "platform/persist.h"
 #include "platform/propertypage.h"
-#include "shell/editoriprefsquery.h"
 #include "shell/addonlist.h"
+#include "shell/editoriprefsquery.h"
 #include "shell/servercounts.h"
 #include "shell/tinputoutput.h"
 
