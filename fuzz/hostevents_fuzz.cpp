@@ -18,8 +18,8 @@ struct Routing {
         for (int channel = 0; channel < 2; ++channel) {
             ports[channel] = std::make_unique<TInputOutput>(&root, root.host->eventSink(), channel);
             ports[channel]->bindMemAPI(root.api);
-            const QUuid chosen[2] = {TestRoot::port(false, channel == 0 ? "In A" : "In B"),
-                                     TestRoot::port(true, "Out A")};
+            const QUuid chosen[2]
+                = {TestRoot::port(false, channel == 0 ? "In A" : "In B"), TestRoot::port(true, "Out A")};
             ports[channel]->selectPorts(chosen, channel);
         }
         ports[1]->setChannelInput(true);

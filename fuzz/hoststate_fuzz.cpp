@@ -12,10 +12,7 @@
 namespace {
 
 struct Model {
-    Model()
-        : application(argc, argv)
-        , api(new TerlaIMemAPI)
-        , prefs(nullptr)
+    Model() : application(argc, argv), api(new TerlaIMemAPI), prefs(nullptr)
     {
         api->MAPI_setPortAccessor(nullptr, &prefs, 0, nullptr);
     }

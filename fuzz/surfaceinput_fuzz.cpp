@@ -1,6 +1,6 @@
 // What a control surface sends is outside input: any sequence of channel messages, with
 // refreshes and timer ticks between them, goes to the surface manager of the shipped
-// multi map and surface file. Nothing may crash, hang or read past a table.
+// multi map and surface file, set up once. Nothing may crash, hang or read past a table.
 #include "console/definitions/libraryfolder.h"
 #include "console/definitions/mappaths.h"
 #include "console/map/prmctrl.h"
@@ -30,10 +30,16 @@ struct Rig {
         NS_Utilities::setDialogHandler([](const NS_Utilities::DialogRequest& r) { return NS_Utilities::defaultDialogAnswer(r); });
         SetDataFolder(QStringLiteral(TERLA_FUZZ_DATA));
         map.OpenDefinition(CPrmCtrl::kMultiMode);
+        auto owned = std::make_unique<CRemoteCtrlMng>();
+        surface = owned.get();
+        map.SetSurface(std::move(owned));
+        ready = surface->SetupRemote(map, 1, SurfaceFolder());
         map.SetMidiPort(&port, 1);
     }
     NullPort port;
     CPrmCtrl map;
+    CRemoteCtrlMng* surface = nullptr;
+    bool ready = false;
 };
 
 // Statuses the surface uses, and a few it does not, chosen by the low bits of a byte.
@@ -44,12 +50,11 @@ constexpr uint8_t kStatuses[] = {0x90, 0x90, 0xB0, 0xE0, 0xE2, 0xE8, 0xE9, 0x80,
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static Rig rig;
-    // A fresh manager each time, so that an input does what it does from the set-up.
-    auto owned = std::make_unique<CRemoteCtrlMng>();
-    CRemoteCtrlMng* surface = owned.get();
-    rig.map.SetSurface(std::move(owned));
-    if (!surface->SetupRemote(rig.map, 1, SurfaceFolder()))
+    if (!rig.ready)
         return 0;
+    CRemoteCtrlMng* surface = rig.surface;
+    // Each input starts from the surface as a full refresh leaves it.
+    surface->RefreshSurface(kSurfaceRefreshAll);
     for (size_t i = 0; i + 3 <= size; i += 3) {
         const uint8_t selector = data[i];
         if (selector == 0xFF) {

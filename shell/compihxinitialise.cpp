@@ -30,10 +30,8 @@ constexpr DWORD KeptInitialiseFlags = HostCapMidiInput;
 } // namespace
 
 CompIHXInitialise::CompIHXInitialise(IUnknown* factory, const QString& shellFolder)
-    : m_appServer(&CAppServer::Instance())
-    , m_factory(factory)
-    , m_shellFolder(shellFolder)
-    , m_disposed(std::make_shared<QSemaphore>(0))
+    : m_appServer(&CAppServer::Instance()), m_factory(factory), m_shellFolder(shellFolder),
+      m_disposed(std::make_shared<QSemaphore>(0))
 {
     m_prefs = std::make_unique<EditorIPrefsQuery>(this);
     m_addOns = std::make_unique<TAddOnList>();
@@ -188,7 +186,10 @@ void CompIHXInitialise::createPortObjects()
         ports.push_back(port);
     }
     api->MAPI_lock(true);
-    m_ports = ports;
+    {
+        QMutexLocker locker(&m_portsLock);
+        m_ports = ports;
+    }
     m_eventFilter->setPorts(ports);
     api->MAPI_lock(false);
 }
@@ -201,7 +202,10 @@ void CompIHXInitialise::deletePortObjects()
         IMemAPI* api = m_api.load();
         if (api)
             api->MAPI_lock(true);
-        ports.swap(m_ports);
+        {
+            QMutexLocker portsLocker(&m_portsLock);
+            ports.swap(m_ports);
+        }
         m_eventFilter->setPorts({});
         if (api)
             api->MAPI_lock(false);
@@ -270,14 +274,19 @@ void CompIHXInitialise::keepPendingState(const QByteArray& state)
 
 TInputOutput* CompIHXInitialise::portProxy(int channel)
 {
-    QMutexLocker locker(&m_lock);
+    QMutexLocker locker(&m_portsLock);
     return channel >= 0 && channel < int(m_ports.size()) ? m_ports[size_t(channel)] : nullptr;
 }
 
 void CompIHXInitialise::refreshPortLists()
 {
     QMutexLocker locker(&m_lock);
-    for (auto it = m_ports.rbegin(); it != m_ports.rend(); ++it)
+    std::vector<TInputOutput*> ports;
+    {
+        QMutexLocker portsLocker(&m_portsLock);
+        ports = m_ports;
+    }
+    for (auto it = ports.rbegin(); it != ports.rend(); ++it)
         (*it)->refreshPorts();
 }
 

@@ -111,6 +111,9 @@ private:
 
     IUnknown* m_factory = nullptr;
     std::atomic<IMemAPI*> m_api {nullptr};
+    // Guards the vector only, never held while calling out: the memory API asks for port
+    // objects while it holds its lock, which comes before the root lock.
+    QMutex m_portsLock;
     std::vector<TInputOutput*> m_ports;
 
     IUnknown* m_host = nullptr;

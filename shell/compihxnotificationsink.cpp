@@ -12,17 +12,13 @@ namespace {
 // Carries the sink to the GUI thread; the root clears it when the sink goes first.
 class SinkCarrier : public QObject {
 public:
-    explicit SinkCarrier(CompIHXNotificationSink* sink)
-        : sink(sink)
-    {
-    }
+    explicit SinkCarrier(CompIHXNotificationSink* sink) : sink(sink) { }
     CompIHXNotificationSink* sink;
 };
 
 } // namespace
 
-CompIHXNotificationSink::CompIHXNotificationSink(IUnknown* outer)
-    : TAggregatedObject(outer, IID_IHXNotificationSink)
+CompIHXNotificationSink::CompIHXNotificationSink(IUnknown* outer) : TAggregatedObject(outer, IID_IHXNotificationSink)
 {
 }
 
@@ -78,8 +74,7 @@ HRESULT CompIHXNotificationSink::refreshAllPorts()
 }
 
 NotificationForwarder::NotificationForwarder(CompIHXNotificationSink* sink)
-    : TAggregatedObject(nullptr, IID_IHXNotificationSink)
-    , m_sink(sink)
+    : TAggregatedObject(nullptr, IID_IHXNotificationSink), m_sink(sink)
 {
 }
 

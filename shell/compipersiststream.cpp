@@ -18,9 +18,7 @@ namespace {
 class DeferredLoad : public QObject {
 public:
     DeferredLoad(CompIHXInitialise* root, IPersistStream* persist, IStream* copy)
-        : root(root)
-        , persist(persist)
-        , copy(copy)
+        : root(root), persist(persist), copy(copy)
     {
         root->AddRef();
     }
@@ -54,8 +52,7 @@ HRESULT readRest(IStream* stream, QByteArray& bytes)
 
 } // namespace
 
-CompIPersistStream::CompIPersistStream(IUnknown* outer)
-    : TAggregatedObject(outer, IID_IPersistStream)
+CompIPersistStream::CompIPersistStream(IUnknown* outer) : TAggregatedObject(outer, IID_IPersistStream)
 {
 }
 

@@ -17,8 +17,7 @@ void removeObjectAtApplicationEnd()
 
 } // namespace
 
-ObjectWrapper::ObjectWrapper(CompIHXInitialise* root)
-    : m_root(root)
+ObjectWrapper::ObjectWrapper(CompIHXInitialise* root) : m_root(root)
 {
 }
 

@@ -2,9 +2,7 @@
 
 TAddOnDescriptor::TAddOnDescriptor(std::unique_ptr<TAddOnLibrary> library, IGenericEditorPluginInterface* plugin,
                                    const QDir& folder)
-    : plugin(plugin)
-    , folder(folder)
-    , m_library(std::move(library))
+    : plugin(plugin), folder(folder), m_library(std::move(library))
 {
 }
 

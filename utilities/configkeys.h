@@ -26,7 +26,7 @@ inline constexpr const char* VoiceSeachMode = "VoiceSeachMode";
 inline QString key(const char* name)
 {
     return QString::fromLatin1(Product) + QString::fromLatin1(ProductSuffix) + QLatin1Char('/')
-           + QString::fromLatin1(name);
+        + QString::fromLatin1(name);
 }
 
 } // namespace ConfigKeys

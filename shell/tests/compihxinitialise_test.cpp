@@ -5,12 +5,15 @@
 #include "platform/classfactory.h"
 #include "platform/persist.h"
 #include "platform/propertypage.h"
-#include "shell/editoriprefsquery.h"
 #include "shell/addonlist.h"
+#include "shell/editoriprefsquery.h"
 #include "shell/servercounts.h"
 #include "shell/tinputoutput.h"
 
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPointer>
 
 namespace {
 
@@ -106,6 +109,27 @@ TEST_F(RootTest, FinalReleaseReturnsWithinTheLimitAndUnloadsAddOns)
     releaseRoot();
     EXPECT_LT(timer.elapsed(), CompIHXInitialise::DisposalWaitMs);
     EXPECT_FALSE(isLoaded(fixturePath("libfixture_second.so")));
+    ASSERT_TRUE(CAppServer::WaitForApplicationEnd());
+    EXPECT_TRUE(ServerCounts::canUnload());
+}
+
+// An open modal dialog is cancelled first; the teardown follows on the next pass.
+TEST_F(RootTest, FinalReleaseCancelsAnOpenModalDialog)
+{
+    QPointer<QDialog> dialog;
+    ASSERT_TRUE(runOnGui([&dialog] {
+        // The application server's application would end with its last window.
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        dialog = new QDialog;
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setModal(true);
+        dialog->show();
+    }));
+    QElapsedTimer timer;
+    timer.start();
+    releaseRoot();
+    EXPECT_LT(timer.elapsed(), CompIHXInitialise::DisposalWaitMs);
+    EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
     ASSERT_TRUE(CAppServer::WaitForApplicationEnd());
     EXPECT_TRUE(ServerCounts::canUnload());
 }

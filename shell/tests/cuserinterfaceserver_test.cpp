@@ -7,8 +7,8 @@
 #include "shell/addonlist.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QDataStream>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -99,8 +99,9 @@ TEST_F(ServerTest, MenusFollowTheFeatureOrders)
     QMenu* windows = popupNamed("&Windows");
     ASSERT_NE(windows, nullptr);
     onGui([&] {
-        EXPECT_EQ(texts(windows), QStringList({"Close", "Close All", "-", "Second Window", "Fixture Mixer",
-                                               "Fixture Common", "Fixture Multi", "Part Detail "}));
+        EXPECT_EQ(texts(windows),
+                  QStringList({"Close", "Close All", "-", "Second Window", "Fixture Mixer", "Fixture Common",
+                               "Fixture Multi", "Part Detail "}));
         EXPECT_EQ(windows->actions().at(4)->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
         EXPECT_EQ(server->actionById(82)->text(), QStringLiteral("Close"));
         EXPECT_EQ(server->actionById(81)->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_W));

@@ -70,7 +70,8 @@ protected:
         // test which memory API the editor gave its add-ons.
         editorPath = folder.filePath(QStringLiteral("librack_xdk21_genericeditor.so"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(TERLA_EDITOR_MODULE_PATH), editorPath));
-        ASSERT_TRUE(QFile::copy(fixturePath("libfixture_good.so"), folder.filePath(QStringLiteral("libfixture_good.so"))));
+        ASSERT_TRUE(
+            QFile::copy(fixturePath("libfixture_good.so"), folder.filePath(QStringLiteral("libfixture_good.so"))));
         editor.setFileName(editorPath);
         ASSERT_TRUE(editor.load());
         auto backendOwned = std::make_unique<RackBackend>();
@@ -84,8 +85,7 @@ protected:
         CAppServer::WaitForApplicationEnd();
     }
 
-    template <typename Function>
-    Function exported(const char* name)
+    template <typename Function> Function exported(const char* name)
     {
         return reinterpret_cast<Function>(editor.resolve(name));
     }

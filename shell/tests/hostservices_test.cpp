@@ -10,8 +10,7 @@
 
 namespace {
 
-template <typename Interface>
-Interface* query(CompIHXInitialise* root, REFIID iid)
+template <typename Interface> Interface* query(CompIHXInitialise* root, REFIID iid)
 {
     void* object = nullptr;
     EXPECT_EQ(root->QueryInterface(iid, &object), S_OK);
@@ -83,7 +82,7 @@ struct FramedCase {
     QByteArray bytes;
 };
 
-class BadFramingTest : public HostServicesTest, public testing::WithParamInterface<FramedCase> {};
+class BadFramingTest : public HostServicesTest, public testing::WithParamInterface<FramedCase> { };
 
 TEST_P(BadFramingTest, LoadsNothing)
 {
@@ -94,12 +93,12 @@ TEST_P(BadFramingTest, LoadsNothing)
     stream->Release();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadFramingTest,
-                         testing::Values(FramedCase {"Empty", QByteArray()},
-                                         FramedCase {"CutLength", QByteArray::fromHex("0000")},
-                                         FramedCase {"LongerThanStream", QByteArray::fromHex("0000012c41424344")},
-                                         FramedCase {"Over16MiB", QByteArray::fromHex("01000001") + QByteArray(64, 'x')}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadFramingTest,
+    testing::Values(FramedCase {"Empty", QByteArray()}, FramedCase {"CutLength", QByteArray::fromHex("0000")},
+                    FramedCase {"LongerThanStream", QByteArray::fromHex("0000012c41424344")},
+                    FramedCase {"Over16MiB", QByteArray::fromHex("01000001") + QByteArray(64, 'x')}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A load before Initialise keeps its bytes until the memory API exists.
 TEST_F(HostServicesTest, LoadBeforeInitialiseRunsOnceTheApiExists)

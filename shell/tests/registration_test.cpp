@@ -89,8 +89,8 @@ TEST_F(RegistrationTest, UnregisteringRemovesWhatOthersAddedBelow)
 {
     ASSERT_EQ(RegisterEditorServer(QStringLiteral("/x.so")), S_OK);
     HKEY extra = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, wide(ComponentKey + QStringLiteral("\\Other\\Deeper")), 0, nullptr,
-                              0, KEY_ALL_ACCESS, nullptr, &extra, nullptr),
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, wide(ComponentKey + QStringLiteral("\\Other\\Deeper")), 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &extra, nullptr),
               ERROR_SUCCESS);
     RegCloseKey(extra);
     EXPECT_EQ(UnregisterEditorServer(), S_OK);

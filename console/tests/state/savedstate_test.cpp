@@ -88,7 +88,7 @@ struct RefusedHeader {
     QByteArray bytes;
 };
 
-class RefusedHeaderTest : public testing::TestWithParam<RefusedHeader> {};
+class RefusedHeaderTest : public testing::TestWithParam<RefusedHeader> { };
 
 TEST_P(RefusedHeaderTest, IsNoState)
 {
@@ -146,7 +146,7 @@ struct RefusedStream {
     QByteArray bytes;
 };
 
-class RefusedStreamTest : public SavedStateTest, public testing::WithParamInterface<RefusedStream> {};
+class RefusedStreamTest : public SavedStateTest, public testing::WithParamInterface<RefusedStream> { };
 
 // A stream that is not a state of ours fails before any preference changes.
 TEST_P(RefusedStreamTest, ChangesNothing)
