@@ -23,6 +23,18 @@ namespace {
 
 const char kShippedMap[] = TERLA_FUZZ_DATA "/TERLA-RACK/LQTERLA-RACK.tpm";
 
+// The map's styles that the boards change, and one of each other kind: rebuilt for every
+// input, so kept apart from the shipped map's many others.
+const char kBoardStyles[] =
+    "[DispStyleList]\r\nsize=3\r\n0=OffOn\r\n1=PlugInBoardName\r\n2=PlugInVoiceFileName\r\n"
+    "[OffOn]\r\nszPrm=1\r\nsize=2\r\n0=00,Off\r\n1=01,On\r\n"
+    "[PlugInBoardName]\r\nszPrm=3\r\nsize=1\r\n0=000000,----------\r\n"
+    "[PlugInVoiceFileName]\r\nszPrm=3\r\nsize=1\r\n0=000000,----------\r\n"
+    "[AssignStyleList]\r\nsize=2\r\n0=0,1,0\r\n1=0,2,1\r\n"
+    "[AssignStyleDataList]\r\nsize=2\r\n0=TwoTypes\r\n1=PlugInBoardType\r\n"
+    "[TwoTypes]\r\nprmSize=2\r\nsize=2\r\n0=0000\r\n1=0100\r\n"
+    "[PlugInBoardType]\r\nprmSize=3\r\nsize=1\r\n0=000000\r\n";
+
 class BankMap : public IVoiceBankMap {
 public:
     bool GetCategoryInfo(int category, VCEMEM_CATEGORY* out) const override
@@ -43,10 +55,15 @@ struct Setup {
     {
         QDir().mkpath(BoardFolder());
         QDir().mkpath(m_dir.filePath(QStringLiteral("TERLA-RACK")));
+        for (const QString& path : {BoardPath(), VoicePath(), PartsPath()}) {
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+        }
         SetDataFolder(m_dir.path());
         loaded = owner.formats.LoadMidiFormats(kShippedMap);
         blocks.Attach(&owner, &owner.formats);
         loaded = loaded && blocks.LoadEditorBlock(kShippedMap);
+        CacheFileText(StylesPath(), kBoardStyles);
     }
 
     QString Folder() const { return m_dir.path() + "/"; }
@@ -54,6 +71,7 @@ struct Setup {
     QString BoardPath() const { return BoardFolder() + "/board.tpm"; }
     QString VoicePath() const { return BoardFolder() + "/voices.vce"; }
     QString PartsPath() const { return m_dir.filePath(QStringLiteral("TERLA-RACK/parts.ini")); }
+    QString StylesPath() const { return m_dir.filePath(QStringLiteral("styles.tpm")); }
 
     QTemporaryDir m_dir;
     SilentBlockOwner owner{true};
@@ -61,14 +79,9 @@ struct Setup {
     bool loaded = false;
 };
 
-void Replace(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(bytes);
-    file.close();
-    ForgetCachedFile(path);
-}
+// The loaders find the input in the definition cache; the files stay empty on disk, for
+// the folder scans.
+void Replace(const QString& path, const QByteArray& bytes) { CacheFileText(path, bytes); }
 
 void UseBoards(CPlugInBoardBlk& boards, CEditorBlk& blocks, const CDispStyle& dispStyle, const CAsgnStyle& asgnStyle)
 {
@@ -121,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     setup.blocks.SetBoards(&boards);
     CDispStyle dispStyle;
     CAsgnStyle asgnStyle;
-    if (dispStyle.LoadDispStyles(kShippedMap, &boards) && asgnStyle.LoadAssignStyles(kShippedMap, &boards))
+    if (dispStyle.LoadDispStyles(setup.StylesPath(), &boards) && asgnStyle.LoadAssignStyles(setup.StylesPath(), &boards))
         UseBoards(boards, setup.blocks, dispStyle, asgnStyle);
     setup.blocks.SetBoards(nullptr);
 

@@ -217,13 +217,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static Scratch scratch;
     const QString path = scratch.MapPath();
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        file.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
-    ForgetCachedFile(path);
+    // Parsed from memory: the loaders find the input in the definition cache.
+    CacheFileText(path, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     Map map;
     if (!LoadChain(map, scratch.Folder(), path))
         return 0;

@@ -3,20 +3,10 @@
 #include "console/definitions/inifiledata.h"
 #include "console/definitions/inifilejob.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <cstddef>
 #include <cstdint>
 
 namespace {
-
-QString ScratchFile()
-{
-    static QTemporaryDir dir;
-    return dir.filePath(QStringLiteral("fuzz.tpm"));
-}
 
 void WalkTokens(CIniFileJob& job, const QByteArray& text)
 {
@@ -31,15 +21,8 @@ void WalkTokens(CIniFileJob& job, const QByteArray& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString path = ScratchFile();
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        file.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
     CIniFileData parsed;
-    ParseIniFile(path, &parsed);
+    ParseIniText(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)), &parsed);
 
     CIniFileJob tokens(QString{});
     for (const auto& [key, entry] : parsed.entries) {

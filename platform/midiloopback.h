@@ -5,7 +5,8 @@
 // Output k goes to the far end of pair k, input k comes from it. The far end is a cable
 // back to input k until a test or a simulated device takes its place with setFarEnd; it
 // is called on the sending thread, and its replies go in with inject. Everything sent is
-// also kept for takeSent (the latest MaxKept messages per pair).
+// also kept for takeSent (the latest MaxKept messages per pair). Each input has one reader
+// at a time, as a device's input does: a second open of it fails.
 //
 //     MidiLoopback& loopback = midiLoopback();            // the process's loopback
 //     loopback.setFarEnd(0, [&](const QByteArray& m) { ...; loopback.inject(0, reply); });

@@ -85,7 +85,8 @@ public:
         return nullptr;
     }
 
-    // Removes the window and every window below it.
+    // Removes the window and every foreign window below it. A Qt widget's window below it
+    // only loses its parent: the widget lives on and may be placed again.
     bool removeTree(HWND window)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -95,9 +96,13 @@ public:
         while (!pending.empty()) {
             HWND current = pending.back();
             pending.pop_back();
-            for (const auto& [other, entry] : m_entries) {
-                if (entry.parent == current)
+            for (auto& [other, entry] : m_entries) {
+                if (entry.parent != current)
+                    continue;
+                if (entry.foreign)
                     pending.push_back(other);
+                else
+                    entry.parent = nullptr;
             }
             eraseLocked(current);
         }
@@ -193,6 +198,8 @@ HWND CreateHostWindow(QWidget* backing, HWND parent, DWORD style, DWORD exStyle,
 
 BOOL DestroyWindow(HWND window)
 {
+    if (window == GetDesktopWindow())
+        return FALSE;
     return WindowTable::instance().removeTree(window) ? TRUE : FALSE;
 }
 
@@ -238,11 +245,19 @@ HWND GetParent(HWND window)
     return entry ? entry->parent : nullptr;
 }
 
+HWND GetDesktopWindow()
+{
+    static const HWND desktop = CreateHostWindow(nullptr, nullptr, 0, 0, nullptr);
+    return desktop;
+}
+
 HWND GetAncestor(HWND window, UINT flags)
 {
+    if (!IsWindow(window) || window == GetDesktopWindow())
+        return nullptr;
     HWND parent = GetParent(window);
-    if (flags == GA_PARENT || !IsWindow(window))
-        return parent;
+    if (flags == GA_PARENT)
+        return parent ? parent : GetDesktopWindow();
     if (flags != GA_ROOT)
         return nullptr;
     HWND root = window;

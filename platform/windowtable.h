@@ -16,7 +16,8 @@ class QWidget;
 // DefWindowProcW when proc is null. A parent given here is recorded only: the host lays out
 // its own widgets.
 TERLA_WINDOWS_EXPORT HWND CreateHostWindow(QWidget* backing, HWND parent, DWORD style, DWORD exStyle, WNDPROC proc);
-// Removes a window and its descendants from the table; their widgets stay.
+// Removes a foreign window and the foreign windows below it from the table; their widgets
+// stay. A Qt widget's window below it becomes a window without parent.
 TERLA_WINDOWS_EXPORT BOOL DestroyWindow(HWND window);
 
 // The native window of a Qt widget, entered on first request with no parent of the table
@@ -30,8 +31,13 @@ TERLA_WINDOWS_EXPORT QWidget* WindowWidget(HWND window);
 TERLA_WINDOWS_EXPORT HWND WindowOfWidget(const QWidget* widget);
 
 TERLA_WINDOWS_EXPORT BOOL IsWindow(HWND window);
+// The parent of a child window; null for a top-level window.
 TERLA_WINDOWS_EXPORT HWND GetParent(HWND window);
+// GA_PARENT: the parent, and for a top-level window the desktop window (whose own is null);
+// GA_ROOT: the top-level window that holds the window.
 TERLA_WINDOWS_EXPORT HWND GetAncestor(HWND window, UINT flags);
+// The window that every top-level window sits on.
+TERLA_WINDOWS_EXPORT HWND GetDesktopWindow();
 // Answers the previous parent. A window with a widget moves its widget into the parent's
 // widget (a child when the window has WS_CHILD), or out to a top-level window with null; the
 // widget keeps its geometry and whether it was shown. Off the widget's thread the widget

@@ -3,6 +3,7 @@
 #include "utilities/systemhelpers.h"
 
 #include <QFileInfo>
+#include <QLibrary>
 #include <QSet>
 
 void TAddOnList::scan(const QString& folder)
@@ -24,13 +25,12 @@ void TAddOnList::scan(const QString& folder)
 
 void TAddOnList::load(const QString& path)
 {
-    auto library = std::make_unique<QLibrary>(path);
+    auto library = std::make_unique<TAddOnLibrary>(path);
     auto factory = reinterpret_cast<AddOnFactoryFunction>(library->resolve(AddOnFactoryExport));
     IGenericEditorPluginInterface* plugin = factory ? factory() : nullptr;
-    if (!plugin) {
-        library->unload();
+    // A library that is no add-on is closed again at once, with the object.
+    if (!plugin)
         return;
-    }
     QDir folder = QFileInfo(path).absoluteDir();
     m_records.push_back(std::make_unique<TAddOnDescriptor>(std::move(library), plugin, folder));
 }

@@ -51,15 +51,16 @@ class TSlotRouter : public QObject {
     Q_OBJECT
 public:
     TSlotRouter(CUserInterfaceServer* server, TAddOnDescriptor* record, int featureId)
-        : QObject(server)
-        , m_record(record)
-        , m_featureId(featureId)
+        : QObject(server), m_record(record), m_featureId(featureId)
     {
         connect(this, &TSlotRouter::trigger_editor_helper, server, &CUserInterfaceServer::editor_helper);
     }
 
 public slots:
-    void menuActionRouter() { emit trigger_editor_helper(quint32(m_featureId), m_record, NS_Utilities::modifierState()); }
+    void menuActionRouter()
+    {
+        emit trigger_editor_helper(quint32(m_featureId), m_record, NS_Utilities::modifierState());
+    }
 
 signals:
     void trigger_editor_helper(quint32 id, TAddOnDescriptor* desc, quint32 modifierFlags);
@@ -102,7 +103,7 @@ void CompIHXInitialise::buildAddOnMenus()
             const QString controlName = windowControlName(*descriptor);
             if (!controlName.isEmpty() && m_api.load())
                 m_api.load()->MAPI_registerWindowControl(controlName, uuidFromGuid(descriptor->addOnId),
-                                                          descriptor->windowControlId);
+                                                         descriptor->windowControlId);
             if (descriptor->menuPath) {
                 entries.push_back({descriptor, record.get(), id});
                 continue;
@@ -113,7 +114,8 @@ void CompIHXInitialise::buildAddOnMenus()
     }
     std::sort(entries.begin(), entries.end(), menuEntryLess);
     for (const MenuEntry& entry : entries) {
-        const QStringList parts = entry.descriptor->menuPath->split(QStringLiteral("[/]"), Qt::SkipEmptyParts);
+        const QStringList parts
+            = entry.descriptor->menuPath->split(QString::fromLatin1(FeatureMenuPathSeparator), Qt::SkipEmptyParts);
         if (parts.size() >= 2) {
             QMenuBar* bar = server->menuBar();
             QMenu* parentMenu = nullptr;

@@ -6,14 +6,9 @@
 
 #include <atomic>
 
-template <typename Interface>
-class TAggregatedObject : public Interface {
+template <typename Interface> class TAggregatedObject : public Interface {
 public:
-    TAggregatedObject(IUnknown* outer, REFIID iid)
-        : m_outer(outer)
-        , m_iid(iid)
-    {
-    }
+    TAggregatedObject(IUnknown* outer, REFIID iid) : m_outer(outer), m_iid(iid) { }
     virtual ~TAggregatedObject() = default;
 
     HRESULT QueryInterface(REFIID iid, void** object) override

@@ -2,6 +2,7 @@
 
 #include "console/api/terlamemapifactory.h"
 #include "shell/compihxinitialise.h"
+#include "shell/compipropertypage.h"
 #include "shell/editorclsid.h"
 #include "shell/servercounts.h"
 #include "platform/module.h"
@@ -64,11 +65,30 @@ HRESULT CompIHXInitialiseFactory::LockServer(BOOL lock)
     return S_OK;
 }
 
+HRESULT CompIPropertyPageFactory::CreateInstance(IUnknown* outer, REFIID iid, void** object)
+{
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    if (outer)
+        return CLASS_E_NOAGGREGATION;
+    auto* page = new (std::nothrow) CompIPropertyPage;
+    if (!page)
+        return E_OUTOFMEMORY;
+    const HRESULT result = page->QueryInterface(iid, object);
+    page->Release();
+    return result;
+}
+
 HRESULT EditorClassObject(REFCLSID clsid, REFIID iid, void** object)
 {
-    if (clsid != CLSID_EditorComponent)
+    IClassFactory* factory = nullptr;
+    if (clsid == CLSID_EditorComponent)
+        factory = new (std::nothrow) CompIHXInitialiseFactory;
+    else if (clsid == CLSID_EditorPropertyPage)
+        factory = new (std::nothrow) CompIPropertyPageFactory;
+    else
         return CLASS_E_CLASSNOTAVAILABLE;
-    auto* factory = new (std::nothrow) CompIHXInitialiseFactory;
     if (!factory)
         return E_OUTOFMEMORY;
     const HRESULT result = factory->QueryInterface(iid, object);

@@ -13,11 +13,22 @@ public:
     HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override;
     HRESULT LockServer(BOOL lock) override;
 
-private:
+protected:
     virtual ~CompIHXInitialiseFactory() = default;
+
+private:
     std::atomic<ULONG> m_count {1};
 };
 
-// DllGetClassObject's answer. The property page's class is served once the page exists;
-// until then it is not available.
+// The property page's factory: the same but for the object it creates.
+class CompIPropertyPageFactory : public CompIHXInitialiseFactory {
+public:
+    // Refuses an outer object: the page is never aggregated.
+    HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override;
+
+private:
+    ~CompIPropertyPageFactory() override = default;
+};
+
+// DllGetClassObject's answer: a new factory of the editor component or of its property page.
 HRESULT EditorClassObject(REFCLSID clsid, REFIID iid, void** object);

@@ -13,9 +13,8 @@ struct ChannelType {
 
 // In status order from 8n: the type and the message length handed to the memory API.
 constexpr ChannelType ChannelTypes[] = {
-    {HostEventNoteOff, 3},       {HostEventNoteOn, 3},          {HostEventPolyPressure, 3},
-    {HostEventControlChange, 3}, {HostEventProgramChange, 2},   {HostEventChannelPressure, 2},
-    {HostEventPitchBend, 3},
+    {HostEventNoteOff, 3},       {HostEventNoteOn, 3},          {HostEventPolyPressure, 3}, {HostEventControlChange, 3},
+    {HostEventProgramChange, 2}, {HostEventChannelPressure, 2}, {HostEventPitchBend, 3},
 };
 
 // The capability answers the host expects of an editor's filter.
@@ -37,8 +36,7 @@ bool isClosingDown(IMemAPI* api)
 } // namespace
 
 CompIHXEventFilter::CompIHXEventFilter(IUnknown* outer, IShellRoot* root)
-    : TAggregatedObject(outer, IID_IHXEventFilter)
-    , m_root(root)
+    : TAggregatedObject(outer, IID_IHXEventFilter), m_root(root)
 {
 }
 
@@ -106,8 +104,8 @@ void CompIHXEventFilter::deliver(const HostMidiEvent& event)
         for (int index = 0; index < int(std::size(ChannelTypes)); ++index) {
             if (ChannelTypes[index].type != event.type)
                 continue;
-            const BYTE message[4] = {BYTE(0x80 + 16 * index + (event.channel & 0x0F)), event.bytes[0], event.bytes[1],
-                                     event.bytes[2]};
+            const BYTE message[4]
+                = {BYTE(0x80 + 16 * index + (event.channel & 0x0F)), event.bytes[0], event.bytes[1], event.bytes[2]};
             port->read(ChannelTypes[index].length, message, false, true);
         }
     }

@@ -30,11 +30,9 @@ constexpr DWORD KeptInitialiseFlags = HostCapMidiInput;
 } // namespace
 
 CompIHXInitialise::CompIHXInitialise(IUnknown* factory, const QString& shellFolder)
-    : m_factory(factory)
-    , m_shellFolder(shellFolder)
-    , m_disposed(std::make_shared<QSemaphore>(0))
+    : m_appServer(&CAppServer::Instance()), m_factory(factory), m_shellFolder(shellFolder),
+      m_disposed(std::make_shared<QSemaphore>(0))
 {
-    CAppServer::Instance();
     m_prefs = std::make_unique<EditorIPrefsQuery>(this);
     m_addOns = std::make_unique<TAddOnList>();
     auto* server = new CUserInterfaceServer(this);
@@ -42,6 +40,7 @@ CompIHXInitialise::CompIHXInitialise(IUnknown* factory, const QString& shellFold
     m_server = server;
     m_addOns->scan(m_shellFolder);
     m_notificationSink = new CompIHXNotificationSink(this);
+    m_forwarder = new NotificationForwarder(m_notificationSink);
     m_propertyPages = new CompISpecifyPropertyPages(this);
     m_eventFilter = new CompIHXEventFilter(this, this);
     m_persistStream = new CompIPersistStream(this);
@@ -56,6 +55,8 @@ CompIHXInitialise::~CompIHXInitialise()
     if (m_host)
         m_host->Release();
     m_ports.clear();
+    m_forwarder->detach();
+    m_forwarder->Release();
     delete m_services;
     delete m_persistStream;
     delete m_eventFilter;
@@ -159,6 +160,10 @@ HRESULT CompIHXInitialise::Initialise(IUnknown* host, IHXEventSink* sink, IUnkno
             // Port objects are made on every Initialise, not only when the API first came.
             createPortObjects();
             attachAddOns();
+            if (m_hasPendingState)
+                m_persistStream->postLoad(m_pendingState);
+            m_pendingState.clear();
+            m_hasPendingState = false;
             result = S_OK;
         }
     }
@@ -181,7 +186,10 @@ void CompIHXInitialise::createPortObjects()
         ports.push_back(port);
     }
     api->MAPI_lock(true);
-    m_ports = ports;
+    {
+        QMutexLocker locker(&m_portsLock);
+        m_ports = ports;
+    }
     m_eventFilter->setPorts(ports);
     api->MAPI_lock(false);
 }
@@ -194,7 +202,10 @@ void CompIHXInitialise::deletePortObjects()
         IMemAPI* api = m_api.load();
         if (api)
             api->MAPI_lock(true);
-        ports.swap(m_ports);
+        {
+            QMutexLocker portsLocker(&m_portsLock);
+            ports.swap(m_ports);
+        }
         m_eventFilter->setPorts({});
         if (api)
             api->MAPI_lock(false);
@@ -211,7 +222,7 @@ void CompIHXInitialise::advise()
     IConnectionPoint* point = nullptr;
     if (SUCCEEDED(container->FindConnectionPoint(IID_IHXNotificationSink, &point))) {
         DWORD cookie = 0;
-        if (SUCCEEDED(point->Advise(identity(), &cookie)))
+        if (SUCCEEDED(point->Advise(m_forwarder, &cookie)))
             m_cookie = cookie;
         point->Release();
     }
@@ -254,16 +265,28 @@ HRESULT CompIHXInitialise::Terminate()
 
 // Services of the root
 
-TInputOutput* CompIHXInitialise::portProxy(int channel)
+void CompIHXInitialise::keepPendingState(const QByteArray& state)
 {
     QMutexLocker locker(&m_lock);
+    m_pendingState = state;
+    m_hasPendingState = true;
+}
+
+TInputOutput* CompIHXInitialise::portProxy(int channel)
+{
+    QMutexLocker locker(&m_portsLock);
     return channel >= 0 && channel < int(m_ports.size()) ? m_ports[size_t(channel)] : nullptr;
 }
 
 void CompIHXInitialise::refreshPortLists()
 {
     QMutexLocker locker(&m_lock);
-    for (auto it = m_ports.rbegin(); it != m_ports.rend(); ++it)
+    std::vector<TInputOutput*> ports;
+    {
+        QMutexLocker portsLocker(&m_portsLock);
+        ports = m_ports;
+    }
+    for (auto it = ports.rbegin(); it != ports.rend(); ++it)
         (*it)->refreshPorts();
 }
 
@@ -330,12 +353,14 @@ void CompIHXInitialise::teardown()
     ObjectWrapper::startDisposeSelfAndFramework(this);
 }
 
-void CompIHXInitialise::deleteFramework(CompIHXInitialise* root)
+CAppServer* CompIHXInitialise::deleteFramework(CompIHXInitialise* root)
 {
     const QThread::Priority priority = root->m_guiPriority;
     std::shared_ptr<QSemaphore> disposed = root->m_disposed;
+    CAppServer* appServer = root->m_appServer;
     delete root;
     if (priority != QThread::InheritPriority)
         QThread::currentThread()->setPriority(priority);
     disposed->release();
+    return appServer;
 }

@@ -6,6 +6,7 @@
 #include "host/hostinterfaces.h"
 #include "shell/shellroot.h"
 
+#include <QByteArray>
 #include <QPointer>
 #include <QRecursiveMutex>
 #include <QSize>
@@ -15,12 +16,14 @@
 #include <memory>
 #include <vector>
 
+class CAppServer;
 class CompIHXEventFilter;
 class CompIHXNotificationSink;
 class CompIHXServices;
 class CompIPersistStream;
 class CompISpecifyPropertyPages;
 class CUserInterfaceServer;
+class NotificationForwarder;
 class EditorIPrefsQuery;
 class QMdiArea;
 class QSemaphore;
@@ -74,6 +77,8 @@ public:
     bool firstShow() const { return m_firstShow; }
     void clearFirstShow() { m_firstShow = false; }
     ULONG referenceCount() const { return m_count; }
+    // A state the host loaded before Initialise; loaded once the memory API exists.
+    void keepPendingState(const QByteArray& state);
 
     // Host-thread disposal waits this long for the GUI thread's teardown.
     static constexpr int DisposalWaitMs = 4000;
@@ -89,12 +94,16 @@ private:
     void unadvise();
     void dispose();
     void teardown();
-    static void deleteFramework(CompIHXInitialise* root);
+    // Deletes the root; answers its use of the application server for the caller to give back.
+    static CAppServer* deleteFramework(CompIHXInitialise* root);
 
     std::atomic<ULONG> m_count {1};
+    // The root's one use of the application server, given back after the root is gone.
+    CAppServer* m_appServer;
     QRecursiveMutex m_lock;
 
     CompIHXNotificationSink* m_notificationSink = nullptr;
+    NotificationForwarder* m_forwarder = nullptr;
     CompISpecifyPropertyPages* m_propertyPages = nullptr;
     CompIHXEventFilter* m_eventFilter = nullptr;
     CompIPersistStream* m_persistStream = nullptr;
@@ -102,6 +111,9 @@ private:
 
     IUnknown* m_factory = nullptr;
     std::atomic<IMemAPI*> m_api {nullptr};
+    // Guards the vector only, never held while calling out: the memory API asks for port
+    // objects while it holds its lock, which comes before the root lock.
+    QMutex m_portsLock;
     std::vector<TInputOutput*> m_ports;
 
     IUnknown* m_host = nullptr;
@@ -114,6 +126,8 @@ private:
     QPointer<CUserInterfaceServer> m_server;
     QPointer<QMdiArea> m_workspace;
 
+    QByteArray m_pendingState;
+    bool m_hasPendingState = false;
     QSize m_pageSize {996, 716};
     std::atomic<bool> m_firstShow {true};
     std::atomic<bool> m_disposing {false};

@@ -12,17 +12,13 @@ namespace {
 // Carries the sink to the GUI thread; the root clears it when the sink goes first.
 class SinkCarrier : public QObject {
 public:
-    explicit SinkCarrier(CompIHXNotificationSink* sink)
-        : sink(sink)
-    {
-    }
+    explicit SinkCarrier(CompIHXNotificationSink* sink) : sink(sink) { }
     CompIHXNotificationSink* sink;
 };
 
 } // namespace
 
-CompIHXNotificationSink::CompIHXNotificationSink(IUnknown* outer)
-    : TAggregatedObject(outer, IID_IHXNotificationSink)
+CompIHXNotificationSink::CompIHXNotificationSink(IUnknown* outer) : TAggregatedObject(outer, IID_IHXNotificationSink)
 {
 }
 
@@ -75,4 +71,20 @@ HRESULT CompIHXNotificationSink::refreshAllPorts()
         refreshed = true;
     }
     return refreshed ? S_OK : S_FALSE;
+}
+
+NotificationForwarder::NotificationForwarder(CompIHXNotificationSink* sink)
+    : TAggregatedObject(nullptr, IID_IHXNotificationSink), m_sink(sink)
+{
+}
+
+HRESULT NotificationForwarder::OnHostNotification(const GUID* id)
+{
+    CompIHXNotificationSink* sink = m_sink.load();
+    return sink ? sink->OnHostNotification(id) : S_FALSE;
+}
+
+void NotificationForwarder::detach()
+{
+    m_sink = nullptr;
 }

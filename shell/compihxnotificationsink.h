@@ -19,3 +19,17 @@ public:
 private:
     CompIHXInitialise* root() const;
 };
+
+// What the root advises on the host's connection point: it passes the notifications on to the
+// root's sink but counts its own references, so that the host's hold on an advised sink does
+// not keep the editor alive after its final release.
+class NotificationForwarder : public TAggregatedObject<IHXNotificationSink> {
+public:
+    explicit NotificationForwarder(CompIHXNotificationSink* sink);
+    HRESULT OnHostNotification(const GUID* id) override;
+    // The root's sink goes; later notifications are dropped.
+    void detach();
+
+private:
+    std::atomic<CompIHXNotificationSink*> m_sink;
+};

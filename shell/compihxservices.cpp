@@ -16,8 +16,7 @@ QString shellFileUrl(const CompIHXInitialise* root, const char* fileName)
 
 } // namespace
 
-CompIHXServices::CompIHXServices(IUnknown* outer)
-    : TAggregatedObject(outer, IID_IHXServices)
+CompIHXServices::CompIHXServices(IUnknown* outer) : TAggregatedObject(outer, IID_IHXServices)
 {
 }
 

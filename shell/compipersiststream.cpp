@@ -18,9 +18,7 @@ namespace {
 class DeferredLoad : public QObject {
 public:
     DeferredLoad(CompIHXInitialise* root, IPersistStream* persist, IStream* copy)
-        : root(root)
-        , persist(persist)
-        , copy(copy)
+        : root(root), persist(persist), copy(copy)
     {
         root->AddRef();
     }
@@ -54,8 +52,7 @@ HRESULT readRest(IStream* stream, QByteArray& bytes)
 
 } // namespace
 
-CompIPersistStream::CompIPersistStream(IUnknown* outer)
-    : TAggregatedObject(outer, IID_IPersistStream)
+CompIPersistStream::CompIPersistStream(IUnknown* outer) : TAggregatedObject(outer, IID_IPersistStream)
 {
 }
 
@@ -148,9 +145,15 @@ HRESULT CompIPersistStream::deferLoad(IStream* stream)
     const HRESULT read = readRest(stream, bytes);
     if (FAILED(read))
         return read;
-    MemoryStream* copy = MemoryStream::Create(bytes.constData(), size_t(bytes.size()));
+    root()->keepPendingState(bytes);
+    return S_OK;
+}
+
+void CompIPersistStream::postLoad(const QByteArray& state)
+{
+    MemoryStream* copy = MemoryStream::Create(state.constData(), size_t(state.size()));
     if (!copy)
-        return E_OUTOFMEMORY;
+        return;
     auto* deferred = new DeferredLoad(root(), this, copy);
     CAppServer::MoveToGuiThread(deferred);
     CAppServer::post(new TMarshallEvent(deferred, [](QObject* target) {
@@ -160,5 +163,4 @@ HRESULT CompIPersistStream::deferLoad(IStream* stream)
         deferred->persist->Load(deferred->copy);
         delete deferred;
     }));
-    return S_OK;
 }

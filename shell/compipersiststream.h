@@ -3,6 +3,8 @@
 #include "platform/persist.h"
 #include "shell/aggregatedobject.h"
 
+#include <QByteArray>
+
 class CompIHXInitialise;
 
 class CompIPersistStream : public TAggregatedObject<IPersistStream> {
@@ -12,11 +14,15 @@ public:
 
     HRESULT GetClassID(CLSID* id) override;
     HRESULT IsDirty() override;
-    // Before the memory API exists, a load from a host thread takes the stream's bytes now and
-    // loads them on the GUI thread, where the host's Initialise will normally have run.
+    // Before the memory API exists, a load from a host thread takes the stream's bytes now;
+    // the root keeps them until Initialise has the memory API and then loads them on the GUI
+    // thread.
     HRESULT Load(IStream* stream) override;
     HRESULT Save(IStream* stream, BOOL clearDirty) override;
     HRESULT GetSizeMax(ULARGE_INTEGER* size) override;
+
+    // Loads the bytes of an earlier Load on the GUI thread.
+    void postLoad(const QByteArray& state);
 
 private:
     CompIHXInitialise* root() const;

@@ -54,8 +54,7 @@ bool onGuiThread()
 } // namespace
 
 CUserInterfaceServer::CUserInterfaceServer(CompIHXInitialise* root)
-    : m_root(root)
-    , m_modalObserver(new TModalDialogObserver(this))
+    : m_root(root), m_modalObserver(new TModalDialogObserver(this))
 {
 }
 
@@ -138,8 +137,8 @@ HRESULT CUserInterfaceServer::UI_reparentWindow(QWidget* window, QWidget* parent
     return S_OK;
 }
 
-HRESULT CUserInterfaceServer::UI_openFeature(const QUuid* addOnId, int featureId, QWidget** out,
-                                             const RECT* geometry, bool activate)
+HRESULT CUserInterfaceServer::UI_openFeature(const QUuid* addOnId, int featureId, QWidget** out, const RECT* geometry,
+                                             bool activate)
 {
     if (!out)
         return E_FAIL;
@@ -331,7 +330,9 @@ void CUserInterfaceServer::windowsMenuAboutToShow()
     }
 }
 
-void CUserInterfaceServer::layerMenuAboutToShow() {}
+void CUserInterfaceServer::layerMenuAboutToShow()
+{
+}
 
 void CUserInterfaceServer::editor_helper(quint32 id, TAddOnDescriptor* desc, quint32 modifierFlags)
 {

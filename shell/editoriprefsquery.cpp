@@ -42,8 +42,7 @@ bool readPreferenceMap(QDataStream& stream, QMap<int, QVariant>& map)
 
 } // namespace
 
-EditorIPrefsQuery::EditorIPrefsQuery(IShellRoot* root)
-    : m_root(root)
+EditorIPrefsQuery::EditorIPrefsQuery(IShellRoot* root) : m_root(root)
 {
     for (const PrefDefault& entry : PrefDefaults) {
         if (entry.key < 0)

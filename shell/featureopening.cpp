@@ -38,21 +38,15 @@ int windowIndexOf(const FeatureDescriptor& descriptor, int featureId)
 
 struct CUserInterfaceServer::OpenFlags {
     explicit OpenFlags(uint16_t bits)
-        : command(bits & FD_Command)
-        , returnWidget((bits & FD_Command) && (bits & FD_ReturnWidget))
-        , single(bits & FD_SingleInstance)
-        , noLock(bits & FD_NoLock)
-        , tool(bits & FD_ToolWindow)
-        , keep(bits & FD_KeepOnClose)
-        , exclusive(bits & FD_Exclusive)
-        , autoOpen(bits & FD_AutoOpen)
+        : command(bits & FD_Command), returnWidget((bits & FD_Command) && (bits & FD_ReturnWidget)),
+          single(bits & FD_SingleInstance), noLock(bits & FD_NoLock), tool(bits & FD_ToolWindow),
+          keep(bits & FD_KeepOnClose), exclusive(bits & FD_Exclusive), autoOpen(bits & FD_AutoOpen)
     {
     }
     bool command, returnWidget, single, noLock, tool, keep, exclusive, autoOpen;
 };
 
-FeatureDescriptor* CUserInterfaceServer::descriptorOf(IGenericEditorPluginInterface* provider, int id,
-                                                      bool alternate)
+FeatureDescriptor* CUserInterfaceServer::descriptorOf(IGenericEditorPluginInterface* provider, int id, bool alternate)
 {
     return alternate ? provider->GetAlternateFeatureDescriptor(id, nullptr)
                      : provider->GetFeatureDescriptor(id, nullptr);
@@ -130,8 +124,7 @@ void CUserInterfaceServer::openFeature(bool activate, int featureId, TAddOnDescr
     }
 }
 
-void CUserInterfaceServer::closeExclusiveWindows(IGenericEditorPluginInterface* provider, int featureId,
-                                                 bool alternate)
+void CUserInterfaceServer::closeExclusiveWindows(IGenericEditorPluginInterface* provider, int featureId, bool alternate)
 {
     const int count = provider->GetFeatureCount(nullptr);
     for (int other = 1; other <= count; ++other) {
@@ -210,7 +203,7 @@ bool CUserInterfaceServer::placeWindow(QWidget* window, const RECT* geometry)
         Qt::WindowFlags frameFlags = Qt::SubWindow;
         if (window->minimumSize() == window->maximumSize())
             frameFlags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+                | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
         frame = m_workspace->addSubWindow(window, frameFlags);
         // The frame goes with the window unless closing only hides it.
         frame->setAttribute(Qt::WA_DeleteOnClose, window->testAttribute(Qt::WA_DeleteOnClose));

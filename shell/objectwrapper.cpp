@@ -17,8 +17,7 @@ void removeObjectAtApplicationEnd()
 
 } // namespace
 
-ObjectWrapper::ObjectWrapper(CompIHXInitialise* root)
-    : m_root(root)
+ObjectWrapper::ObjectWrapper(CompIHXInitialise* root) : m_root(root)
 {
 }
 
@@ -47,9 +46,9 @@ void ObjectWrapper::doReleaseSelf()
 
 void ObjectWrapper::doDiposeSelfAndFramework()
 {
-    CompIHXInitialise::deleteFramework(m_root);
+    CAppServer* appServer = CompIHXInitialise::deleteFramework(m_root);
     m_root = nullptr;
     deleteLater();
     qAddPostRoutine(removeObjectAtApplicationEnd);
-    CAppServer::Instance().release();
+    appServer->release();
 }

@@ -34,9 +34,9 @@ void setString(HKEY key, const char16_t* name, const QString& value)
 
 bool createKey(HKEY root, const QString& path, HKEY* key)
 {
-    return RegCreateKeyExW(root, reinterpret_cast<const char16_t*>(path.utf16()), 0, nullptr,
-                           REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, key, nullptr)
-           == ERROR_SUCCESS;
+    return RegCreateKeyExW(root, reinterpret_cast<const char16_t*>(path.utf16()), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                           KEY_ALL_ACCESS, nullptr, key, nullptr)
+        == ERROR_SUCCESS;
 }
 
 bool registerClass(REFCLSID clsid, const QString& description, const QString& libraryPath, const char* threading)

@@ -10,8 +10,7 @@ std::atomic<int32_t> g_locks {0};
 void decrementAboveZero(std::atomic<int32_t>& count)
 {
     int32_t value = count.load();
-    while (value > 0 && !count.compare_exchange_weak(value, value - 1)) {
-    }
+    while (value > 0 && !count.compare_exchange_weak(value, value - 1)) { }
 }
 
 } // namespace

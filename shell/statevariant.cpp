@@ -15,8 +15,7 @@ enum Qt3VariantType : quint32 {
     Qt3Bool = 18,
 };
 
-template <typename T>
-bool readAs(QDataStream& stream, QVariant& value)
+template <typename T> bool readAs(QDataStream& stream, QVariant& value)
 {
     T item {};
     stream >> item;

@@ -1,10 +1,8 @@
 #include "shell/taddondescriptor.h"
 
-TAddOnDescriptor::TAddOnDescriptor(std::unique_ptr<QLibrary> library, IGenericEditorPluginInterface* plugin,
+TAddOnDescriptor::TAddOnDescriptor(std::unique_ptr<TAddOnLibrary> library, IGenericEditorPluginInterface* plugin,
                                    const QDir& folder)
-    : plugin(plugin)
-    , folder(folder)
-    , m_library(std::move(library))
+    : plugin(plugin), folder(folder), m_library(std::move(library))
 {
 }
 
@@ -13,7 +11,5 @@ TAddOnDescriptor::~TAddOnDescriptor()
     if (plugin)
         plugin->Release();
     plugin = nullptr;
-    // QLibrary's destructor keeps the library loaded; the add-on's library goes with it.
-    if (m_library)
-        m_library->unload();
+    m_library.reset();
 }

@@ -2,8 +2,9 @@
 // One loaded add-on: its library, its plug-in object and the folder it came from.
 #include "addons/framework/plugininterface.h"
 
+#include "shell/addonlibrary.h"
+
 #include <QDir>
-#include <QLibrary>
 #include <QUuid>
 
 #include <memory>
@@ -11,7 +12,7 @@
 class TAddOnDescriptor {
 public:
     // Takes the library and the plug-in's one reference.
-    TAddOnDescriptor(std::unique_ptr<QLibrary> library, IGenericEditorPluginInterface* plugin, const QDir& folder);
+    TAddOnDescriptor(std::unique_ptr<TAddOnLibrary> library, IGenericEditorPluginInterface* plugin, const QDir& folder);
     // Releases the plug-in, then unloads its library.
     ~TAddOnDescriptor();
 
@@ -26,5 +27,5 @@ public:
     bool attached = false;
 
 private:
-    std::unique_ptr<QLibrary> m_library;
+    std::unique_ptr<TAddOnLibrary> m_library;
 };

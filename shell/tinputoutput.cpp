@@ -18,8 +18,8 @@ const char16_t* const PortUserSuffix[] = {nullptr, nullptr, u"- Remote", u"- Rem
 
 // Event types of the channel messages, by status nibble - 8.
 constexpr uint32_t ChannelEventTypes[] = {
-    HostEventNoteOff,         HostEventNoteOn,           HostEventPolyPressure, HostEventControlChange,
-    HostEventProgramChange,   HostEventChannelPressure,  HostEventPitchBend,
+    HostEventNoteOff,       HostEventNoteOn,          HostEventPolyPressure, HostEventControlChange,
+    HostEventProgramChange, HostEventChannelPressure, HostEventPitchBend,
 };
 
 constexpr int MaxChannelMessageLength = 5;
@@ -32,8 +32,7 @@ char16_t* copyOfSuffix(int direction, int channel)
     return CreateOLEString(PortUserSuffix[row]);
 }
 
-template <typename Interface>
-Interface* queryHost(IShellRoot* root, REFIID iid)
+template <typename Interface> Interface* queryHost(IShellRoot* root, REFIID iid)
 {
     IUnknown* host = root ? root->hostObject() : nullptr;
     void* service = nullptr;
@@ -45,9 +44,7 @@ Interface* queryHost(IShellRoot* root, REFIID iid)
 } // namespace
 
 TInputOutput::TInputOutput(IShellRoot* root, IHXEventSink* sink, int channel)
-    : m_sink(sink)
-    , m_root(root)
-    , m_channel(channel)
+    : m_sink(sink), m_root(root), m_channel(channel)
 {
     refreshPorts();
 }
@@ -258,7 +255,8 @@ void TInputOutput::refreshPorts()
             for (uint32_t i = 0; fresh.ports && i < fresh.count; ++i) {
                 const PortRecord& record = fresh.ports[i];
                 map.insert(uuidFromGuid(record.id),
-                           PortLabel::make(int(uint32_t(record.number)), record.name ? QString::fromUtf16(record.name) : QString()));
+                           PortLabel::make(int(uint32_t(record.number)),
+                                           record.name ? QString::fromUtf16(record.name) : QString()));
             }
             QMutexLocker locker(&m_lock);
             FreePortList(&m_lists[direction]);

@@ -20,21 +20,21 @@ const std::map<int, uint8_t>& partInits()
     return inits;
 }
 
-QByteArray partBlock()
+// Initial bytes of Common: the name, the arpeggio's unit and limits, the free assign slots.
+const std::map<int, uint8_t>& commonInits()
 {
-    QByteArray block(64, 0);
-    for (const auto& [offset, value] : partInits())
-        block[offset] = char(value);
-    return block;
+    static const std::map<int, uint8_t> inits = {
+        {0x00, 'I'}, {0x01, 'n'},  {0x02, 'i'},  {0x03, 't'},  {0x04, ' '},  {0x05, 'M'},  {0x06, 'u'},
+        {0x07, 'l'}, {0x08, 't'},  {0x09, 'i'},  {0x17, 3},    {0x19, 127},  {0x1A, 1},    {0x1B, 127},
+        {0x4D, 0x7F}, {0x4E, 0x7F}, {0x4F, 0x7F}, {0x50, 0x7F}};
+    return inits;
 }
 
-QByteArray commonBlock()
+QByteArray blockWith(int size, const std::map<int, uint8_t>& inits)
 {
-    QByteArray block(81, 0);
-    block.replace(0, 10, QByteArray("Init Multi"));
-    block[0x15] = 0, block[0x17] = 3, block[0x19] = 127, block[0x1A] = 1, block[0x1B] = 127;
-    for (int offset : {0x4D, 0x4E, 0x4F, 0x50})
-        block[offset] = 0x7F;
+    QByteArray block(size, 0);
+    for (const auto& [offset, value] : inits)
+        block[offset] = char(value);
     return block;
 }
 
@@ -60,16 +60,15 @@ const std::vector<MemoryBank>& banks()
 RackMemory::RackMemory()
 {
     m_multi[key(0x00, 0x00)] = QByteArray(1, char(127));
-    m_multi[key(0x36, 0x00)] = commonBlock();
-    m_multi[key(0x36, 0x01)] = QByteArray(36, 0);
-    m_multi[key(0x36, 0x02)] = QByteArray(37, 0);
+    m_multi[key(0x36, 0x00)] = blockWith(81, commonInits());
+    // Reverb Hall1 and Chorus1, both types as two bytes.
+    m_multi[key(0x36, 0x01)] = blockWith(36, {{0x00, 0x01}});
+    m_multi[key(0x36, 0x02)] = blockWith(37, {{0x00, 0x41}});
     m_multi[key(0x36, 0x10)] = QByteArray(20, 0);
-    m_multi[key(0x36, 0x01)][0] = 0x01;
-    m_multi[key(0x36, 0x02)][0] = 0x41;
     for (int part = 0; part < 16; ++part)
-        m_multi[key(0x37, uint8_t(part))] = partBlock();
-    m_multi[key(0x37, 0x60)] = partBlock();
-    m_multi[key(0x37, 0x61)] = partBlock();
+        m_multi[key(0x37, uint8_t(part))] = blockWith(64, partInits());
+    m_multi[key(0x37, 0x60)] = blockWith(64, partInits());
+    m_multi[key(0x37, 0x61)] = blockWith(64, partInits());
     for (RackVoiceType type : {RackVoiceType::Normal, RackVoiceType::Drum, RackVoiceType::Plugin}) {
         for (const RackVoiceBlock& block : voiceBlocks(type)) {
             for (int instance = block.firstInstance; instance <= block.lastInstance; ++instance)
@@ -148,6 +147,11 @@ const QByteArray* RackMemory::editBlock(uint8_t element, uint8_t instance) const
 {
     auto it = m_multi.find(key(element, instance));
     return it == m_multi.end() ? nullptr : &it->second;
+}
+
+const QByteArray* RackMemory::voice(uint8_t memory, int number) const
+{
+    return const_cast<RackMemory*>(this)->voice(memory, number);
 }
 
 QByteArray* RackMemory::voice(uint8_t memory, int number)

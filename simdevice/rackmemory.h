@@ -41,6 +41,7 @@ public:
     // Stored voices by bulk memory number (00, 01, 02-08, 10, 20, 21; 0F, 2F, 1F the edit
     // buffers as one voice). Null when there is no such voice.
     QByteArray* voice(uint8_t memory, int number);
+    const QByteArray* voice(uint8_t memory, int number) const;
     static std::optional<RackVoiceType> memoryType(uint8_t memory);
     // The edit buffer of a type as one voice image.
     QByteArray editVoice(RackVoiceType type) const;

@@ -97,7 +97,7 @@ bool SimulatedRack::setEditByte(uint8_t high, uint8_t middle, uint8_t low, uint8
 QByteArray SimulatedRack::voice(uint8_t memory, int number) const
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    const QByteArray* image = const_cast<RackMemory&>(m_memory).voice(memory, number);
+    const QByteArray* image = m_memory.voice(memory, number);
     return image ? *image : QByteArray();
 }
 
@@ -212,7 +212,7 @@ std::vector<QByteArray> SimulatedRack::answer(const QByteArray& body) const
         return voiceReply(memory, number, m_memory.editVoice(*current), *current);
     }
     const std::optional<RackVoiceType> type = RackMemory::memoryType(memory);
-    const QByteArray* image = type ? const_cast<RackMemory&>(m_memory).voice(memory, number) : nullptr;
+    const QByteArray* image = type ? m_memory.voice(memory, number) : nullptr;
     if (!image)
         return {};
     return voiceReply(memory, number, *image, *type);

@@ -9,13 +9,18 @@ CC=clang CXX=clang++ cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWi
   -DTERLA_FUZZ=ON -DTERLA_BUILD_TESTS=OFF -DTERLA_BUILD_BENCH=OFF >/dev/null
 cmake --build "$dir" --target fuzz_targets --parallel "$(nproc)"
 
-export ASAN_OPTIONS=detect_leaks=0
+# A small quarantine keeps the resident size near the targets' own use, so that the limits
+# below see what an input costs.
+export ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=16
+# An input that runs for seconds or takes hundreds of megabytes is a finding: every loader
+# works in time and memory in proportion to its input.
+limits=(-timeout=5 -rss_limit_mb=512 -malloc_limit_mb=32)
 for target in "$dir"/fuzz/*_fuzz; do
   name=$(basename "$target" _fuzz)
   work=$(mktemp -d)
   seeds=()
   [ -d "$top/fuzz/corpus/$name" ] && seeds+=("$top/fuzz/corpus/$name")
   echo "fuzzing $name for ${seconds}s"
-  "$target" -max_total_time="$seconds" -print_final_stats=1 "$work" "${seeds[@]}" 2>&1 | tail -n 3
+  "$target" "${limits[@]}" -max_total_time="$seconds" -print_final_stats=1 "$work" "${seeds[@]}" 2>&1 | tail -n 3
   rm -rf "$work"
 done

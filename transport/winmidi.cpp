@@ -129,8 +129,9 @@ void* TWinMIDI::openInput(int port)
     QMutexLocker locker(&d->lock);
     if (port < 1 || d->input)
         return d->input;
-    // Without a single buffer long messages could never arrive.
-    if (d->inputReady == 0)
+    // Without a single buffer long messages could never arrive; and after a push thread was
+    // left draining, a second one would read the same ring, so no input opens again.
+    if (d->inputReady == 0 || d->drainLeftRunning)
         return nullptr;
     if (midiInOpen(&d->input, UINT(port - 1), DWORD_PTR(&TWinMIDI::MidiInProc), DWORD_PTR(this), CALLBACK_FUNCTION)
         != MMSYSERR_NOERROR) {
@@ -160,7 +161,7 @@ int TWinMIDI::closeInput()
         return -1;
     // Buffers the driver hands back from here on are not written to the ring.
     d->inputClosing.store(true);
-    stopPusherThread();
+    d->drainLeftRunning = !stopPusherThread();
     HMIDIIN input = d->input;
     midiInStop(input);
     d->input = nullptr;
@@ -169,9 +170,11 @@ int TWinMIDI::closeInput()
     for (int i = 0; i < d->inputReady; ++i)
         midiInUnprepareHeader(input, &d->inputHeaders[i], sizeof(MIDIHDR));
     midiInClose(input);
-    // What was not drained belongs to the port that closed.
-    d->ring.read(nullptr, d->ring.avail());
-    d->gap = false;
+    // What was not drained belongs to the port that closed; a drain left running reads on.
+    if (!d->drainLeftRunning) {
+        d->ring.read(nullptr, d->ring.avail());
+        d->gap = false;
+    }
     d->inputClosing.store(false);
     return 0;
 }

@@ -30,7 +30,8 @@ public:
     // S_OK only when out received a window; a null add-on id opens the automatic features
     // of every add-on.
     virtual HRESULT UI_openFeature(const QUuid* addOnId, int featureId, QWidget** out, const RECT* geometry,
-                                   bool activate) = 0;
+                                   bool activate)
+        = 0;
     // Null closes every window.
     virtual HRESULT UI_closeWindows(QWidget* window) = 0;
     virtual HRESULT UI_restoreWindows(bool fromBuffer) = 0;

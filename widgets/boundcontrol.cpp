@@ -42,11 +42,13 @@ void CBoundControl::process(const uint8_t* data, int operation, uint32_t extra)
     if (repostedOffGuiThread())
         return;
     setWidgetShowState(self_);
-    IMemAPI* api = memAPI();
-    ++silentCounter();
-    applyRange(api->MAPI_minValue(element, parameter, instance, nullptr),
-               api->MAPI_maxValue(element, parameter, instance, nullptr));
-    --silentCounter();
+    if (hasRange()) {
+        IMemAPI* api = memAPI();
+        ++silentCounter();
+        applyRange(api->MAPI_minValue(element, parameter, instance, nullptr),
+                   api->MAPI_maxValue(element, parameter, instance, nullptr));
+        --silentCounter();
+    }
     const int value = valueForOperation(data, operation);
     TMemSilentHelper silent(silentCounter(), operation);
     applyValue(value, operation, extra);

@@ -33,7 +33,9 @@ protected:
     virtual bool mayRefresh() const;
     // Called on another thread just before the refresh is re-posted to the GUI thread.
     virtual void beforeRepost(int operation, uint32_t extra);
-    // Controls with a range take the parameter's range here, with the silent counter raised.
+    // Controls with a range take the parameter's range at every refresh, with the silent
+    // counter raised.
+    virtual bool hasRange() const { return false; }
     virtual void applyRange(int minValue, int maxValue);
     // Sets the control's value from the memory; runs under the silent helper.
     virtual void applyValue(int value, int operation, uint32_t extra) = 0;

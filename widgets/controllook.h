@@ -29,6 +29,8 @@ public:
     const QPixmap& look(const Render& render);
     // Takes a look made elsewhere (shared by controls of one cache server).
     void adopt(const QPixmap& pixmap);
+    // Takes the given look, or marks the look for rebuilding without one.
+    void rebuild(const QPixmap* given) { given ? adopt(*given) : invalidate(); }
     // Draws the look on the widget; inside the widget's paintEvent.
     void paint(const Render& render);
 

@@ -195,13 +195,7 @@ void CFader::repaintScreenPrimitive(QPainter& painter)
     NS_Utilities::drawPartialPixmap(painter, QPoint(0, row), thumbImage_, QSize(1, rows), &at);
 }
 
-void CFader::updateErasePixmap(QPixmap* pixmap)
-{
-    if (pixmap)
-        look_.adopt(*pixmap);
-    else
-        look_.invalidate();
-}
+void CFader::updateErasePixmap(QPixmap* pixmap) { look_.rebuild(pixmap); }
 
 void CFader::paintEvent(QPaintEvent*)
 {

@@ -82,6 +82,7 @@ protected:
     void valueChange() override;
     void handleMoved() override { updateErasePixmap(); }
 
+    bool hasRange() const override { return true; }
     void applyRange(int minValue, int maxValue) override { setRange(minValue, maxValue); }
     void applyValue(int value, int, uint32_t) override { setValue(value); }
 

@@ -124,6 +124,7 @@ protected:
 
     // CBoundControl
     void beforeRepost(int operation, uint32_t extra) override;
+    bool hasRange() const override { return true; }
     void applyRange(int minValue, int maxValue) override;
     void applyValue(int value, int operation, uint32_t extra) override;
 

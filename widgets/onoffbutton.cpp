@@ -70,7 +70,7 @@ void COnOffButton::process(const uint8_t* data, int operation, uint32_t extra)
     int value = static_cast<int>(extra);
     if (operation != -1 && !currentValue(&value))
         return;
-    if (operation >= Copy + 1 && operation != -1)
+    if (operation > Copy)
         return;
     if (operation >= Default && operation <= Copy) {
         TMemProxy* source = selection_ ? static_cast<TMemProxy*>(selection_.data()) : this;
@@ -259,13 +259,7 @@ void COnOffButton::repaintScreenPrimitive(QPainter& painter)
     painter.drawPixmap(0, 0, staticPixmap());
 }
 
-void COnOffButton::updateErasePixmap(QPixmap* pixmap)
-{
-    if (pixmap)
-        look_.adopt(*pixmap);
-    else
-        look_.invalidate();
-}
+void COnOffButton::updateErasePixmap(QPixmap* pixmap) { look_.rebuild(pixmap); }
 
 void COnOffButton::paintEvent(QPaintEvent* event)
 {

@@ -8,6 +8,7 @@
 #include "widgets/confirmuseraction.h"
 #include "widgets/onoffbutton.h"
 #include "widgets/popupgrid.h"
+#include "widgets/popupitem.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -15,7 +16,6 @@
 #include <optional>
 #include <vector>
 
-class CPopupItem;
 
 class RACK_XDK21_WIDGETS_EXPORT CPopup : public COnOffButton {
     Q_OBJECT

@@ -2,12 +2,15 @@
 // The window interface of every view, dialog and command object an add-on creates.
 #include "platform/hresult.h"
 
+// The shell and the add-ons cast these across libraries: one type information for all.
+#define TERLA_ADDON_INTERFACE __attribute__((visibility("default")))
+
 class IGenericEditorPluginInterface;
 class IMemAPI;
 class QVariant;
 
 // The part of a window the shell saves in its layout record and hands back after a reopen.
-class IPersistPrivateData {
+class TERLA_ADDON_INTERFACE IPersistPrivateData {
 public:
     virtual HRESULT SavePrivateData(QVariant* data) = 0;
     virtual HRESULT RestorePrivateData(const QVariant* data) = 0;
@@ -16,7 +19,7 @@ protected:
     ~IPersistPrivateData() = default;
 };
 
-class IEditorExtensionsBase : public IPersistPrivateData {
+class TERLA_ADDON_INTERFACE IEditorExtensionsBase : public IPersistPrivateData {
 public:
     virtual HRESULT SetContext(IMemAPI* api) = 0;
     // Runs a command or modal dialog; windows that are neither keep this answer.
@@ -26,7 +29,7 @@ protected:
     ~IEditorExtensionsBase() = default;
 };
 
-class IEditorExtensions : public IEditorExtensionsBase {
+class TERLA_ADDON_INTERFACE IEditorExtensions : public IEditorExtensionsBase {
 public:
     // The owning add-on, without a reference; E_FAIL for a null out or a window without owner.
     virtual HRESULT GetAddOn(IGenericEditorPluginInterface** out) = 0;

@@ -19,7 +19,7 @@ enum EditorState : int {
     EditorWindowsRestored = 2,
 };
 
-class IGenericEditorPluginInterfaceBase : public IUnknown {
+class TERLA_ADDON_INTERFACE IGenericEditorPluginInterfaceBase : public IUnknown {
 public:
     virtual HRESULT AttachHost(IMemAPI* api, IClientServices* services) = 0;
     virtual HRESULT Reserved() = 0;
@@ -30,7 +30,7 @@ protected:
 };
 
 // "out", where an operation has one, optionally receives the result code.
-class IGenericEditorPluginInterface : public IGenericEditorPluginInterfaceBase {
+class TERLA_ADDON_INTERFACE IGenericEditorPluginInterface : public IGenericEditorPluginInterfaceBase {
 public:
     HRESULT Notify(int) override { return E_NOTIMPL; }
     virtual int GetFeatureCount(HRESULT* out) = 0;

@@ -15,7 +15,7 @@ public:
     }
     QUuid currentPortGuid(int) override { return QUuid(); }
     int selectPorts(const QUuid[2], int) override { return 0; }
-    void setChannelInput(bool) override {}
+    void setChannelInput(bool) override { }
     bool channelInput() override { return false; }
 
     int64_t messages = 0;

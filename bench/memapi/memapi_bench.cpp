@@ -2,10 +2,10 @@
 // callbacks of the address's notifiers, and binding a mixer-sized tree with
 // MAPI_applyLayer. The message itself takes 3.2 ms on a MIDI cable; "cable_share_pct" is
 // the time per edit as a percentage of that, and should stay under 0.1.
+#include "bench/common/countingport.h"
 #include "console/api/terlaimemapi.h"
 #include "memapi/memproxy.h"
 #include "memapi/simplenotifier.h"
-#include "bench/common/countingport.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -51,8 +51,8 @@ void ReportCableShare(benchmark::State& state)
 {
     state.counters["cable_ms"] = kCableSeconds * 1000;
     // A rate of edits per second, inverted: seconds per edit, scaled to the cable's time.
-    state.counters["cable_share_pct"] = benchmark::Counter(
-        double(state.iterations()) * kCableSeconds / 100, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["cable_share_pct"] = benchmark::Counter(double(state.iterations()) * kCableSeconds / 100,
+                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_SetValueToPortAndNotifiers(benchmark::State& state)
@@ -79,10 +79,10 @@ void BM_SetValueToPortAndNotifiers(benchmark::State& state)
 BENCHMARK(BM_SetValueToPortAndNotifiers)->Arg(1)->Arg(16)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 const char* const kStripNames[] = {
-    "FEkMixPart/kPartVolume",     "FEkMixPart/kPartPan",         "FEkMixPart/kPartRevSend",
-    "FEkMixPart/kPartChoSend",    "FEkMixPart/kPartDryLevel",    "FEkMixPart/kPartBankSelMSB",
-    "FEkMixPart/kPartBankSelLSB", "FEkMixPart/kPartPrgNo",       "FEkMixPart/kPartRcvCh",
-    "FEkMixPart/kPartNoteShift",  "FEkEditorSwitches/kPartMute", "FEkEditorSwitches/kPartSolo",
+    "FEkMixPart/kPartVolume",       "FEkMixPart/kPartPan",         "FEkMixPart/kPartRevSend",
+    "FEkMixPart/kPartChoSend",      "FEkMixPart/kPartDryLevel",    "FEkMixPart/kPartBankSelMSB",
+    "FEkMixPart/kPartBankSelLSB",   "FEkMixPart/kPartPrgNo",       "FEkMixPart/kPartRcvCh",
+    "FEkMixPart/kPartNoteShift",    "FEkEditorSwitches/kPartMute", "FEkEditorSwitches/kPartSolo",
     "FEkEditorSwitches/kPartVolSw",
 };
 

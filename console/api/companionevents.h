@@ -31,8 +31,7 @@ public:
 
 class RecallCompleted : public QEvent {
 public:
-    RecallCompleted(bool p, bool q, bool r)
-        : QEvent(static_cast<QEvent::Type>(kRecallCompletedEvent)), p(p), q(q), r(r)
+    RecallCompleted(bool p, bool q, bool r) : QEvent(static_cast<QEvent::Type>(kRecallCompletedEvent)), p(p), q(q), r(r)
     {
     }
     const bool p;

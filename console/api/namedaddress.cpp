@@ -132,7 +132,7 @@ bool LookupItem(const Item& item, NamedAddressRow* row)
 {
     const char* parameter = item.parameter.isEmpty() ? nullptr : item.parameter.constData();
     return lookupNamedAddress(row, item.block.constData(), parameter)
-           || lookupVoiceNamedAddress(row, item.block.constData(), parameter);
+        || lookupVoiceNamedAddress(row, item.block.constData(), parameter);
 }
 
 void Resolve(const QString& name, IMemAPI::TAddressList* out)

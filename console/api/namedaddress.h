@@ -27,7 +27,7 @@ constexpr int kHashParameterBase = -1000;
 struct Item {
     QByteArray block;
     QByteArray parameter; // empty: the block's first row
-    char mod = 0;         // '@', '#' or another character after "/", 0 without one
+    char mod = 0; // '@', '#' or another character after "/", 0 without one
 };
 
 // Two characters as a signed byte; letters from 'A' on count as their code minus 55,

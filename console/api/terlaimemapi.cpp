@@ -6,9 +6,11 @@
 #include "console/api/terlaimemapiqobject.h"
 #include "console/api/terlamemapitask.h"
 #include "console/definitions/libraryfolder.h"
+#include "console/documents/libraryfile.h"
 #include "console/map/mixnameregistry.h"
 #include "console/memory/synthmemory.h"
 #include "console/surface/remotectrlmng.h"
+#include "console/transfers/bulk.h"
 #include "utilities/systemhelpers.h"
 
 #include <QCoreApplication>
@@ -27,6 +29,13 @@ void CallEditorState(QObject* target, unsigned int code)
         companion->onEditorState(static_cast<int>(code));
 }
 
+// Each map gets its bulk engine and its surface manager before its definition loads.
+void InstallEngines(CPrmCtrl& map)
+{
+    InstallBulkEngine(map);
+    InstallRemoteCtrlMng(map);
+}
+
 } // namespace
 
 TerlaIMemAPI::TerlaIMemAPI()
@@ -35,9 +44,12 @@ TerlaIMemAPI::TerlaIMemAPI()
     registryHeld_ = true;
     installTranslator();
     initialize();
-    facade_ = std::make_unique<CSynthMemory>(this, InstallRemoteCtrlMng);
-    companion_ = new TerlaIMemAPIQObject(this);
+    // Loading may already start the task, which reads the facade under the lock.
+    auto facade = std::make_unique<CSynthMemory>(this, InstallEngines);
+    facade->SetDocumentFactory(MakeLibraryFile);
     QMutexLocker lock(&apiLock());
+    facade_ = std::move(facade);
+    companion_ = new TerlaIMemAPIQObject(this);
     qself_ = companion_;
 }
 
@@ -77,11 +89,12 @@ void TerlaIMemAPI::removeTranslator()
 
 void TerlaIMemAPI::destroyCompanion()
 {
+    TerlaIMemAPIQObject* companion = nullptr;
     {
         QMutexLocker lock(&apiLock());
         qself_ = nullptr;
+        companion = std::exchange(companion_, nullptr);
     }
-    TerlaIMemAPIQObject* companion = std::exchange(companion_, nullptr);
     if (!companion)
         return;
     // Events still queued for it find no owner; on its own thread it goes at once.

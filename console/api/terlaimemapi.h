@@ -81,6 +81,13 @@ public:
                               bool* flag2) override;
     HRESULT MAPI_portInput(int32_t channel, const void* data, int32_t length, bool flag, bool surface) override;
     HRESULT MAPI_broadcastState(int32_t code) override;
+    // The saved state in the host's project and the preferences it brings.
+    HRESULT MAPI_hostNotify(const GUID* id) override;
+    HRESULT MAPI_saveState(QDataStream* stream) override;
+    HRESULT MAPI_loadState(QDataStream* stream) override;
+    HRESULT MAPI_saveToStream(IStream* stream) override;
+    HRESULT MAPI_loadFromStream(IStream* stream) override;
+    HRESULT MAPI_applyPreferences() override;
     int32_t MAPI_blockInfo(int16_t block, int32_t* flagByte, int32_t* extra) override;
     int32_t MAPI_byteAt(const uint8_t* data, int32_t position) override;
     HRESULT MAPI_paramAddress(int16_t block, int32_t n, uint8_t* address3) override;
@@ -100,10 +107,15 @@ private:
     void surfaceInput(const uint8_t* data, int length, bool flag);
     void readSurfaceHostFlag();
     void setupRemotePorts();
+    // The posted call of the surface-setup notification, on the GUI thread.
+    static void surfaceSetupChanged(QObject* companion);
+    HRESULT loadOldForm(IStream* stream, const char first[4]);
+    void completePreferences();
+    void selectChannelPorts(int channel, int inKey, int outKey, int inNameKey, int outNameKey);
 
     std::unique_ptr<CSynthMemory> facade_;
-    TerlaIMemAPIQObject* companion_ = nullptr;     // owned
-    TMIDIProxyInOut* surfacePort_ = nullptr;       // channel 1; guarded by the API lock
+    TerlaIMemAPIQObject* companion_ = nullptr; // owned
+    TMIDIProxyInOut* surfacePort_ = nullptr; // channel 1; guarded by the API lock
     std::unique_ptr<QTranslator> translator_;
     bool registryHeld_ = false;
     bool finalRelease_ = false; // guarded by the API lock; no task is started once set

@@ -68,15 +68,6 @@ HRESULT TerlaIMemAPI::MAPI_setPortAccessor(TMIDIProxyInOut* port, IPrefsQuery* p
     return S_OK;
 }
 
-void TerlaIMemAPI::setupRemotePorts()
-{
-    CPrmCtrl* multi = facade_ ? facade_->MultiMap() : nullptr;
-    if (multi)
-        multi->SetSurfaceMode(0);
-    // Reading the host's surface setup (its mode and ports) comes with the saved state and
-    // the host notifications; until then the surface stays in mode 0.
-}
-
 TMIDIProxyInOut* TerlaIMemAPI::MAPI_portAccessor(int32_t channel)
 {
     QMutexLocker lock(&apiLock());
@@ -85,7 +76,10 @@ TMIDIProxyInOut* TerlaIMemAPI::MAPI_portAccessor(int32_t channel)
     return channel == kSurfaceChannel ? surfacePort_ : nullptr;
 }
 
-int32_t TerlaIMemAPI::MAPI_portChannelCount() { return 2; }
+int32_t TerlaIMemAPI::MAPI_portChannelCount()
+{
+    return 2;
+}
 
 HRESULT TerlaIMemAPI::MAPI_portInput(int32_t channel, const void* data, int32_t length, bool flag, bool surface)
 {

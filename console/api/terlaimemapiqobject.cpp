@@ -4,6 +4,7 @@
 #include "console/api/companionevents.h"
 #include "console/api/terlaimemapi.h"
 #include "console/memory/synthmemory.h"
+#include "console/transfers/custombulktimerthread.h"
 #include "memapi/simplenotifier.h"
 #include "utilities/systemhelpers.h"
 
@@ -20,17 +21,28 @@ constexpr char kVoiceLibraryExtension[] = ".td6";
 
 } // namespace
 
-TerlaIMemAPIQObject::TerlaIMemAPIQObject(TerlaIMemAPI* owner) : owner_(owner), bulkTimer_(new QTimer(this))
+TerlaIMemAPIQObject::TerlaIMemAPIQObject(TerlaIMemAPI* owner)
+    : owner_(owner), bulkTimer_(new QTimer(this)),
+      timerThread_(std::make_unique<CustomBulkTimerThread>([this] { bulkTimer(); }))
 {
+    bulkTimer_->setSingleShot(true);
     connect(bulkTimer_, &QTimer::timeout, this, &TerlaIMemAPIQObject::bulkTimer);
+    dumpInterval_ = readDumpInterval();
     if (CSynthMemory* facade = owner ? owner->synthMemory() : nullptr)
         facade->ConnectOpenGuiWindow(this, SLOT(internalOpenGuiWindow(int, int, int)));
     CAppServer::MoveToGuiThread(this);
 }
 
-TerlaIMemAPIQObject::~TerlaIMemAPIQObject() = default;
+TerlaIMemAPIQObject::~TerlaIMemAPIQObject()
+{
+    // Its ticks call into this object.
+    timerThread_->stopAndWait();
+}
 
-void TerlaIMemAPIQObject::detachOwner() { owner_ = nullptr; }
+void TerlaIMemAPIQObject::detachOwner()
+{
+    owner_ = nullptr;
+}
 
 int TerlaIMemAPIQObject::partBankCategory(int part)
 {
@@ -39,7 +51,9 @@ int TerlaIMemAPIQObject::partBankCategory(int part)
     return category;
 }
 
-void TerlaIMemAPIQObject::onEditorState(int) {}
+void TerlaIMemAPIQObject::onEditorState(int)
+{
+}
 
 void TerlaIMemAPIQObject::withFacade(const std::function<void(CSynthMemory&)>& work)
 {
@@ -100,7 +114,10 @@ void TerlaIMemAPIQObject::internalRemoteControlFocus(int element, int instance, 
     QCoreApplication::postEvent(this, new WindowOpenMessage(kRemoteFocusEvent, element, instance, parameter));
 }
 
-void TerlaIMemAPIQObject::internalRemoteControlFocusSlot() { emitStoredFocus(); }
+void TerlaIMemAPIQObject::internalRemoteControlFocusSlot()
+{
+    emitStoredFocus();
+}
 
 void TerlaIMemAPIQObject::emitStoredFocus()
 {
@@ -125,7 +142,8 @@ void TerlaIMemAPIQObject::dirty(bool dirty)
     if (NS_Utilities::mainThreadRunning())
         emit onDirty(dirty);
     else
-        QMetaObject::invokeMethod(this, [this, dirty] { emit onDirty(dirty); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, dirty] { emit onDirty(dirty); }, Qt::QueuedConnection);
 }
 
 void TerlaIMemAPIQObject::OnRecallComplete(bool p, bool q, bool r)
@@ -154,12 +172,14 @@ void TerlaIMemAPIQObject::customEvent(QEvent* event)
     case kRemoteFocusEvent:
         emitStoredFocus();
         break;
-    case kNotifyAllEvent:
-        {
-            QMutexLocker lock(&mutex_);
-            notifyPosted_ = false;
-        }
+    case kNotifyAllEvent: {
+        QMutexLocker lock(&mutex_);
+        notifyPosted_ = false;
+    }
         notifyAllObservers();
+        break;
+    case kReceiveCompletedEvent:
+        finishReceive();
         break;
     case kRecallCompletedEvent: {
         const auto* recall = static_cast<RecallCompleted*>(event);
@@ -194,9 +214,18 @@ void TerlaIMemAPIQObject::customEvent(QEvent* event)
 
 // Voice names of the edit buffer
 
-void TerlaIMemAPIQObject::voiceNameChangedNormal(int) { announceEditVoiceName(0); }
-void TerlaIMemAPIQObject::voiceNameChangedDrum(int) { announceEditVoiceName(1); }
-void TerlaIMemAPIQObject::voiceNameChangedPlugin(int) { announceEditVoiceName(2); }
+void TerlaIMemAPIQObject::voiceNameChangedNormal(int)
+{
+    announceEditVoiceName(0);
+}
+void TerlaIMemAPIQObject::voiceNameChangedDrum(int)
+{
+    announceEditVoiceName(1);
+}
+void TerlaIMemAPIQObject::voiceNameChangedPlugin(int)
+{
+    announceEditVoiceName(2);
+}
 
 void TerlaIMemAPIQObject::announceEditVoiceName(int type)
 {
@@ -245,12 +274,28 @@ void TerlaIMemAPIQObject::deleteVoiceParameterData()
 
 // The document protocol
 
-QString TerlaIMemAPIQObject::DSL_applicationCaption() { return QStringLiteral("Terla Editor"); }
-const char* TerlaIMemAPIQObject::DSL_applicationName() { return "Terla Editor Application Name"; }
-HRESULT TerlaIMemAPIQObject::DSL_write(QDataStream&, int) { return 0; }
-HRESULT TerlaIMemAPIQObject::DSL_read(QDataStream&, int) { return 0; }
-void TerlaIMemAPIQObject::DSL_aboutToLoad(int) {}
-void TerlaIMemAPIQObject::DSL_documentFileChanged(const QString&) {}
+QString TerlaIMemAPIQObject::DSL_applicationCaption()
+{
+    return QStringLiteral("Terla Editor");
+}
+const char* TerlaIMemAPIQObject::DSL_applicationName()
+{
+    return "Terla Editor Application Name";
+}
+HRESULT TerlaIMemAPIQObject::DSL_write(QDataStream&, int)
+{
+    return 0;
+}
+HRESULT TerlaIMemAPIQObject::DSL_read(QDataStream&, int)
+{
+    return 0;
+}
+void TerlaIMemAPIQObject::DSL_aboutToLoad(int)
+{
+}
+void TerlaIMemAPIQObject::DSL_documentFileChanged(const QString&)
+{
+}
 
 int TerlaIMemAPIQObject::DSL_closeDocument()
 {
@@ -267,10 +312,22 @@ bool TerlaIMemAPIQObject::documentDirty()
     return documentDirty_;
 }
 
-void TerlaIMemAPIQObject::setDocumentDirty(bool dirty) { this->dirty(dirty); }
-bool TerlaIMemAPIQObject::isModified() { return documentDirty(); }
-void TerlaIMemAPIQObject::setModified(bool modified) { setDocumentDirty(modified); }
-const QString& TerlaIMemAPIQObject::currentFileName() { return currentFileName_; }
+void TerlaIMemAPIQObject::setDocumentDirty(bool dirty)
+{
+    this->dirty(dirty);
+}
+bool TerlaIMemAPIQObject::isModified()
+{
+    return documentDirty();
+}
+void TerlaIMemAPIQObject::setModified(bool modified)
+{
+    setDocumentDirty(modified);
+}
+const QString& TerlaIMemAPIQObject::currentFileName()
+{
+    return currentFileName_;
+}
 
 void TerlaIMemAPIQObject::setCurrentFileName(const QString& name)
 {
@@ -286,7 +343,8 @@ void TerlaIMemAPIQObject::setCurrentFileName(const QString& name)
         return;
     QString stored = name;
     if (file.suffix() != QLatin1String(kDocumentExtension))
-        stored = file.path() + QLatin1Char('/') + file.baseName() + QLatin1Char('.') + QLatin1String(kDocumentExtension);
+        stored
+            = file.path() + QLatin1Char('/') + file.baseName() + QLatin1Char('.') + QLatin1String(kDocumentExtension);
     currentFileName_ = stored;
     emit currentFileNameChanged(stored);
 }

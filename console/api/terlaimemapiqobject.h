@@ -14,15 +14,17 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class CSimpleNotifier;
+class CustomBulkTimerThread;
 class CSynthMemory;
 class QTimer;
 class TerlaIMemAPI;
 
 class RACK_XDK21_CONSOLE_EXPORT TerlaIMemAPIQObject : public QObject,
-                                                       public NS_Utilities::TDocuSaveLoad,
-                                                       public ITerlaVoiceData {
+                                                      public NS_Utilities::TDocuSaveLoad,
+                                                      public ITerlaVoiceData {
     Q_OBJECT
 public:
     // The File Save feature of the dialogs add-on, opened when the user wants to save first.
@@ -32,9 +34,16 @@ public:
     static constexpr int kVoiceTypes = 3;
     // The surface manager's window request that only says the document changed.
     static constexpr int kDocumentChangedWindow = -1;
+    // Bulk sends are paced by a thread below this dump interval, by the single-shot
+    // timer from it on.
+    static constexpr int kThreadPacingBelowMs = 20;
+    // The dump interval without a preferences object.
+    static constexpr int kDefaultDumpIntervalMs = 30;
 
     // Made by the memory API's set-up on the host's thread, and handed to the GUI thread.
     explicit TerlaIMemAPIQObject(TerlaIMemAPI* owner);
+    // Null once the owner went.
+    TerlaIMemAPI* owner() const { return owner_.load(); }
     ~TerlaIMemAPIQObject() override;
 
     // The owner goes: every later request does nothing.
@@ -58,6 +67,11 @@ public:
     void setCurrentFileName(const QString& name) override;
     const QString& currentFileName() override;
     void stopBulk() override;
+
+    // The bulk pacing, for tests that drive it.
+    CustomBulkTimerThread* bulkTimerThread() const { return timerThread_.get(); }
+    QTimer* bulkSendTimer() const { return bulkTimer_; }
+    bool bulkThreadMode() const { return threadMode_; }
 
 public slots:
     void requestPresetVoiceBulk();
@@ -129,9 +143,18 @@ private:
     void withFacade(const std::function<void(CSynthMemory&)>& work);
     void announceEditVoiceName(int type);
     void emitStoredFocus();
+    // Preference 516; never negative.
+    int readDumpInterval();
+    void startBulkTimer();
+    // On the GUI thread, after a request reached 100.
+    void finishReceive();
 
     std::atomic<TerlaIMemAPI*> owner_;
     QTimer* bulkTimer_;
+    std::unique_ptr<CustomBulkTimerThread> timerThread_;
+    std::atomic<int> dumpInterval_{kDefaultDumpIntervalMs};
+    std::atomic<bool> threadMode_{false};
+    std::atomic<int> lastSendProgress_{0};
 
     // Guarded by mutex_: the latest focus request and whether an event for it is on its
     // way, the document dirty flag, and whether a notify-all is on its way.
@@ -146,5 +169,5 @@ private:
     PendingAction pendingAction_ = kNoAction;
     QString pendingFileName_;
     // Made with the voice data work; null until then.
-    std::array<std::array<CSimpleNotifier*, kVoiceNameLength>, kVoiceTypes> nameNotifiers_{};
+    std::array<std::array<CSimpleNotifier*, kVoiceNameLength>, kVoiceTypes> nameNotifiers_ {};
 };

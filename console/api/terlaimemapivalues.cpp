@@ -25,7 +25,7 @@ enum ValueTextKind {
 bool AlwaysWritten(int element, int parameter)
 {
     return element == TerlaIMemAPI::kPartElement && parameter >= 0
-           && parameter <= TerlaIMemAPI::kLastAlwaysWrittenParameter;
+        && parameter <= TerlaIMemAPI::kLastAlwaysWrittenParameter;
 }
 
 } // namespace
@@ -81,8 +81,8 @@ int32_t TerlaIMemAPI::MAPI_getValue(int16_t element, int16_t parameter, int16_t 
     return value;
 }
 
-HRESULT TerlaIMemAPI::MAPI_setValue(int16_t element, int16_t parameter, int16_t instance, int32_t value,
-                                    int32_t flags, int32_t)
+HRESULT TerlaIMemAPI::MAPI_setValue(int16_t element, int16_t parameter, int16_t instance, int32_t value, int32_t flags,
+                                    int32_t)
 {
     flags &= ~kLocalFlag;
     QMutexLocker lock(&apiLock());

@@ -43,7 +43,10 @@ HRESULT TerlaMemAPIFactory::QueryInterface(REFIID iid, void** object)
     return S_OK;
 }
 
-ULONG TerlaMemAPIFactory::AddRef() { return ++references_; }
+ULONG TerlaMemAPIFactory::AddRef()
+{
+    return ++references_;
+}
 
 ULONG TerlaMemAPIFactory::Release()
 {
@@ -57,4 +60,7 @@ ULONG TerlaMemAPIFactory::Release()
     return left;
 }
 
-IUnknown* MemAPI_Factory() { return TerlaMemAPIFactory::Acquire(); }
+IUnknown* MemAPI_Factory()
+{
+    return TerlaMemAPIFactory::Acquire();
+}

@@ -25,7 +25,7 @@ private:
     TerlaMemAPIFactory() = default;
     ~TerlaMemAPIFactory();
 
-    std::atomic<ULONG> references_{1};
+    std::atomic<ULONG> references_ {1};
 };
 
 // The shell's way in: the process's factory, AddRef-ed.

@@ -2,7 +2,9 @@
 
 #include "console/api/terlaimemapi.h"
 
-TerlaMemAPITask::TerlaMemAPITask(TerlaIMemAPI* owner) : MemAPITask(owner), api_(owner) {}
+TerlaMemAPITask::TerlaMemAPITask(TerlaIMemAPI* owner) : MemAPITask(owner), api_(owner)
+{
+}
 
 TerlaMemAPITask::~TerlaMemAPITask() = default;
 

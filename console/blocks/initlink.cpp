@@ -212,14 +212,17 @@ bool CinitLink::ItemsFitTargets(const IInitLinkTargets& targets) const
         const auto* rows = GetInitAddresses(link.addressList);
         if (!rows || link.valueMap < 0 || link.valueMap >= int(m_valueMaps.size()))
             continue;
+        // Each target's size once per link, however many values the link maps.
+        std::vector<int> sizes;
+        sizes.reserve(rows->size());
+        for (const INITADRS_DATA& row : *rows)
+            sizes.push_back(targets.TargetParamSize(row.type, row.base, row.mask));
         for (const auto& entry : m_valueMaps[size_t(link.valueMap)]) {
             const INITDATA* data = GetInitData(entry.second);
             if (!data)
                 continue;
-            for (size_t i = 0; i < rows->size() && i < data->items.size(); ++i) {
-                const INITADRS_DATA& row = (*rows)[i];
-                const int size = targets.TargetParamSize(row.type, row.base, row.mask);
-                if (size > 0 && data->items[i].size > size)
+            for (size_t i = 0; i < sizes.size() && i < data->items.size(); ++i) {
+                if (sizes[i] > 0 && data->items[i].size > sizes[i])
                     return false;
             }
         }

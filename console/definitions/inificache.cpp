@@ -41,3 +41,12 @@ void ForgetCachedFile(const QString& path)
     QMutexLocker locker(&cache.lock);
     cache.files.erase(path);
 }
+
+void CacheFileText(const QString& path, const QByteArray& text)
+{
+    auto data = std::make_shared<CIniFileData>();
+    ParseIniText(text, data.get());
+    Cache& cache = TheCache();
+    QMutexLocker locker(&cache.lock);
+    cache.files[path] = std::move(data);
+}

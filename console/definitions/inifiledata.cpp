@@ -1,5 +1,6 @@
 #include "console/definitions/inifiledata.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QHash>
 #include <QVarLengthArray>
@@ -123,23 +124,39 @@ const IniEntry* CIniFileData::Find(const QByteArray& key) const
     return it == entries.end() ? nullptr : &it->second;
 }
 
-void ParseIniFile(const QString& path, CIniFileData* data)
+namespace {
+
+void ParseDevice(QIODevice& device, CIniFileData* data)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
     data->opened = true;
     Parser parser(data);
     char buffer[kLineBufferSize];
     int number = 0;
     for (;;) {
-        const qint64 read = file.readLine(buffer, sizeof buffer);
+        const qint64 read = device.readLine(buffer, sizeof buffer);
         if (read <= 0)
             break;
         ++number;
         parser.Line(QByteArray(buffer, int(read)), number);
     }
     parser.End(number);
+}
+
+}  // namespace
+
+void ParseIniFile(const QString& path, CIniFileData* data)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        ParseDevice(file, data);
+}
+
+void ParseIniText(const QByteArray& text, CIniFileData* data)
+{
+    QBuffer buffer;
+    buffer.setData(text);
+    if (buffer.open(QIODevice::ReadOnly))
+        ParseDevice(buffer, data);
 }
 
 const IniEntry* FindKey(const CIniFileData& data, const QByteArray& section, const QByteArray& key, int index)

@@ -25,6 +25,8 @@ public:
 
 // Fills `data` from the file; a file that cannot be opened leaves `opened` false.
 RACK_XDK21_CONSOLE_EXPORT void ParseIniFile(const QString& path, CIniFileData* data);
+// The same for a file's bytes already in memory.
+RACK_XDK21_CONSOLE_EXPORT void ParseIniText(const QByteArray& text, CIniFileData* data);
 
 // The value of `key` in `section` (a section key such as "[Name]"), occurrence
 // `index` (-1 or 0 the first); an occurrence beyond the last gives the last.

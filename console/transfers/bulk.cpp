@@ -43,12 +43,6 @@ QString CBulk::BulkOutName(int i) const
     return QString::fromLatin1(m_defs.outs[size_t(i)].name);
 }
 
-int CBulk::QueuedCount()
-{
-    QMutexLocker lock(&m_sendLock);
-    return int(m_queue.size());
-}
-
 void CBulk::Stop()
 {
     {

@@ -48,8 +48,6 @@ public:
     void SetClock(Clock clock) { m_clock = std::move(clock); }
     const CBulkDefinitions& Definitions() const { return m_defs; }
     int GetState() const { return m_state; }
-    // Messages queued by the last build (sent or not).
-    int QueuedCount();
 
     // --- IPrmBulkEngine
     bool LoadBulkDefinitions(CPrmCtrl& map, const QString& path) override;
@@ -116,6 +114,8 @@ private:
     bool StartRequest(const BULKREQ& request, int state);
     void AdvanceRequest();
     bool SendNextRequest();
+    void NextItem();
+    void NextPosition(int length);
     void SendRequest(int type, const QByteArray& address);
     void FinishRequest();
     bool MatchHeader(const uint8_t* bytes, int length) const;

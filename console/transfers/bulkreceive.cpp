@@ -114,50 +114,54 @@ void CBulk::SendRequest(int type, const QByteArray& address)
     OutputToDevice(midi.TakeCaptured());
 }
 
-// One step of the current item; false when nothing was sent, so the caller goes on.
+// One step of the current item; false when nothing was sent, so the caller goes on. The
+// state moves on before the request goes out: the answer may come in before it returns.
 bool CBulk::SendNextRequest()
 {
-    const BULKREQITEM& item = m_items[size_t(m_item)];
-    const BULK_ADRS& adrs = item.adrs;
-    m_mode = item.mode;
+    const BULK_ADRS adrs = m_items[size_t(m_item)].adrs;
+    m_mode = m_items[size_t(m_item)].mode;
     const int length = int(adrs.address.size());
-    auto nextItem = [this] {
-        ++m_item;
-        m_position = 0;
-        m_value = -1;
-    };
     if (adrs.from == adrs.to) {
         QByteArray address = adrs.address;
         for (int k = 0; k < length && k < adrs.from.size(); ++k)
             address[k] = char(address.at(k) | adrs.from.at(k));
+        NextItem();
         SendRequest(adrs.type, address);
-        nextItem();
         return true;
     }
-    bool sent = false;
     const int k = length - 1 - m_position;
     const int from = uint8_t(adrs.from.at(k));
     const int to = uint8_t(adrs.to.at(k));
     // A position whose from lies beyond its to is done at once.
-    if (from < to) {
-        if (m_value == -1)
-            m_value = from;
-        QByteArray address = adrs.address;
-        address[k] = char(m_value);
-        SendRequest(adrs.type, address);
-        sent = true;
-        ++m_value;
+    if (from >= to) {
+        NextPosition(length);
+        return false;
     }
-    if (!sent || m_value > to) {
-        ++m_position;
-        m_value = -1;
-        m_ready = true;
-    }
-    if (m_position >= length) {
-        nextItem();
-        m_ready = true;
-    }
-    return sent;
+    if (m_value == -1)
+        m_value = from;
+    QByteArray address = adrs.address;
+    address[k] = char(m_value);
+    if (++m_value > to)
+        NextPosition(length);
+    SendRequest(adrs.type, address);
+    return true;
+}
+
+void CBulk::NextItem()
+{
+    ++m_item;
+    m_position = 0;
+    m_value = -1;
+}
+
+// The position is done; the next answer moves on at once.
+void CBulk::NextPosition(int length)
+{
+    ++m_position;
+    m_value = -1;
+    m_ready = true;
+    if (m_position >= length)
+        NextItem();
 }
 
 void CBulk::AdvanceRequest()

@@ -9,6 +9,8 @@
 
 #include <QMutexLocker>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kDevicePort = 0;

@@ -363,3 +363,25 @@ TEST(HostMidi, ARequestSentToTheSimulatedRackComesBackAsItsBulk)
     host->Release();
     EXPECT_TRUE(filter.waitReleased());
 }
+
+TEST(HostMidi, AShortMessageFromTheBackEndIsOneEvent)
+{
+    TestEventFilter filter;
+    HostObject* host = HostObject::create(loopbackPairs(1));
+    ASSERT_EQ(host->addEventFilter(&filter), S_OK);
+    // As a device sends it: two bytes, which the back end hands on in four.
+    midiLoopback().inject(0, bytes({0xC3, 0x05}));
+    midiLoopback().inject(0, bytes({0xF0, 0x7D, 0xF7}));
+    ASSERT_TRUE(filter.waitFor(2));
+    {
+        std::lock_guard<std::mutex> lock(filter.mutex);
+        ASSERT_EQ(filter.seen.size(), 2u);
+        EXPECT_EQ(filter.seen[0].type, HostEventProgramChange);
+        EXPECT_EQ(filter.seen[0].channel, 3u);
+        EXPECT_EQ(uint8_t(filter.seen[0].bytes[0]), 0x05);
+        EXPECT_EQ(filter.seen[1].type, HostEventSysEx);
+    }
+    EXPECT_EQ(host->removeEventFilter(&filter), S_OK);
+    host->Release();
+    EXPECT_TRUE(filter.waitReleased());
+}

@@ -64,7 +64,10 @@ TEST_F(WindowTableTest, HandlesKeepParentsStylesAndAncestors)
     EXPECT_EQ(GetParent(inner), client);
     EXPECT_EQ(GetAncestor(inner, GA_PARENT), client);
     EXPECT_EQ(GetAncestor(inner, GA_ROOT), frame);
-    EXPECT_EQ(GetAncestor(frame, GA_PARENT), nullptr);
+    EXPECT_EQ(GetParent(frame), nullptr);
+    EXPECT_EQ(GetAncestor(frame, GA_PARENT), GetDesktopWindow());
+    EXPECT_EQ(GetAncestor(GetDesktopWindow(), GA_PARENT), nullptr);
+    EXPECT_EQ(GetAncestor(frame, GA_ROOT), frame);
     EXPECT_EQ(GetWindowLongPtrW(inner, GWL_EXSTYLE), LONG_PTR(WS_EX_MDICHILD));
     EXPECT_EQ(GetWindowLongPtrW(client, GWL_STYLE), LONG_PTR(WS_CHILD));
 
@@ -129,6 +132,19 @@ TEST_F(WindowTableTest, QtWidgetsAreFoundAndForeignWindowsAreNot)
     QWidget grandChild(&editor);
     EXPECT_EQ(WindowOfWidget(&grandChild), native) << "the nearest ancestor's window";
     EXPECT_EQ(NativeWindow(nullptr), nullptr);
+}
+
+TEST_F(WindowTableTest, AQtWindowInsideADestroyedHostWindowOnlyLosesItsParent)
+{
+    HWND host = CreateHostWindow(nullptr, nullptr, WS_POPUP, 0, nullptr);
+    QWidget editor;
+    HWND native = NativeWindow(&editor);
+    SetParent(native, host);
+    ASSERT_EQ(GetParent(native), host);
+    DestroyWindow(host);
+    EXPECT_TRUE(IsWindow(native));
+    EXPECT_EQ(GetParent(native), nullptr);
+    EXPECT_FALSE(DestroyWindow(GetDesktopWindow()));
 }
 
 TEST_F(WindowTableTest, AWindowLeavesTheTableWithItsWidget)

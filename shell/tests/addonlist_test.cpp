@@ -6,18 +6,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 namespace {
-
-bool isLoaded(const QString& path)
-{
-    void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_NOLOAD);
-    if (handle)
-        dlclose(handle);
-    return handle != nullptr;
-}
 
 // A shell folder of the test's own: the good add-on at the top, the second one in a
 // sub-folder, the two broken ones, a backup copy and a text file.

@@ -3,8 +3,8 @@
 
 #include "host/hosteventbatch.h"
 #include "host/midieventcodec.h"
-#include "shell/tinputoutput.h"
 #include "shell/tests/testhost.h"
+#include "shell/tinputoutput.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ struct RouteCase {
     bool sysEx;
 };
 
-class RouteTest : public EventFilterTest, public testing::WithParamInterface<RouteCase> {};
+class RouteTest : public EventFilterTest, public testing::WithParamInterface<RouteCase> { };
 
 TEST_P(RouteTest, ReachesThePortObjectsOfItsInput)
 {

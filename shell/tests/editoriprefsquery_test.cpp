@@ -35,7 +35,7 @@ struct DefaultCase {
     QVariant expected;
 };
 
-class FreshStoreTest : public testing::TestWithParam<DefaultCase> {};
+class FreshStoreTest : public testing::TestWithParam<DefaultCase> { };
 
 TEST_P(FreshStoreTest, AnswersTheDefault)
 {
@@ -45,17 +45,14 @@ TEST_P(FreshStoreTest, AnswersTheDefault)
     EXPECT_EQ(value, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FreshStoreTest,
-                         testing::Values(DefaultCase {"ConsoleId", 0, QVariant(0)},
-                                         DefaultCase {"Flag1", 1, QVariant(1)},
-                                         DefaultCase {"Flag4", 4, QVariant(1)},
-                                         DefaultCase {"Flag10", 10, QVariant(1)},
-                                         DefaultCase {"MidiInGuid", 8, QVariant(NullGuidText)},
-                                         DefaultCase {"MidiOutGuid", 9, QVariant(NullGuidText)},
-                                         DefaultCase {"Unlisted5", 5, QVariant()},
-                                         DefaultCase {"RemoteInGuid", 512, QVariant()},
-                                         DefaultCase {"DumpInterval", 516, QVariant()}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FreshStoreTest,
+    testing::Values(DefaultCase {"ConsoleId", 0, QVariant(0)}, DefaultCase {"Flag1", 1, QVariant(1)},
+                    DefaultCase {"Flag4", 4, QVariant(1)}, DefaultCase {"Flag10", 10, QVariant(1)},
+                    DefaultCase {"MidiInGuid", 8, QVariant(NullGuidText)},
+                    DefaultCase {"MidiOutGuid", 9, QVariant(NullGuidText)}, DefaultCase {"Unlisted5", 5, QVariant()},
+                    DefaultCase {"RemoteInGuid", 512, QVariant()}, DefaultCase {"DumpInterval", 516, QVariant()}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EditorIPrefsQueryTest, PortGuidFollowsTheGuidText)
 {
@@ -81,9 +78,10 @@ TEST(EditorIPrefsQueryTest, SavesTheGoldenBytes)
     EditorIPrefsQuery store(nullptr);
     store.PQ_set(PrefMidiOutPortName, QStringLiteral("Ab"));
     store.PQ_set(PrefConsoleId, 5);
-    EXPECT_EQ(saved(store).toHex(' '), QByteArray("00 00 00 02 "
-                                                  "00 00 00 00 00 00 00 10 00 00 00 05 "
-                                                  "00 00 00 0c 00 00 00 03 00 00 00 04 00 41 00 62"));
+    EXPECT_EQ(saved(store).toHex(' '),
+              QByteArray("00 00 00 02 "
+                         "00 00 00 00 00 00 00 10 00 00 00 05 "
+                         "00 00 00 0c 00 00 00 03 00 00 00 04 00 41 00 62"));
 }
 
 TEST(EditorIPrefsQueryTest, LoadReplacesTheMapAndDefaultsShowAgain)
@@ -113,7 +111,7 @@ struct BadStreamCase {
     const char* hex;
 };
 
-class BadPreferenceStreamTest : public testing::TestWithParam<BadStreamCase> {};
+class BadPreferenceStreamTest : public testing::TestWithParam<BadStreamCase> { };
 
 // A stream the store did not write fails and keeps what the store held.
 TEST_P(BadPreferenceStreamTest, FailsAndKeepsTheMap)
@@ -125,13 +123,13 @@ TEST_P(BadPreferenceStreamTest, FailsAndKeepsTheMap)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadPreferenceStreamTest,
-                         testing::Values(BadStreamCase {"Empty", ""},
-                                         BadStreamCase {"CutInCount", "0000"},
+                         testing::Values(BadStreamCase {"Empty", ""}, BadStreamCase {"CutInCount", "0000"},
                                          BadStreamCase {"CountBeyondEntries", "00000002 00000000 00000010 00000005"},
                                          BadStreamCase {"HugeCount", "7fffffff"},
                                          BadStreamCase {"ImageVariant", "00000001 00000000 0000000f 00000000"},
                                          BadStreamCase {"NestedList", "00000001 00000000 00000002 00000001"},
-                                         BadStreamCase {"StringLongerThanStream", "00000001 00000000 00000003 7ffffffe"}),
+                                         BadStreamCase {"StringLongerThanStream",
+                                                        "00000001 00000000 00000003 7ffffffe"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class FakeHost : public IUnknown {

@@ -4,6 +4,8 @@
 #include "memapi/stdimemapi.h"
 
 #include <QByteArray>
+#include <QDataStream>
+#include <QIODevice>
 #include <QMutex>
 
 #include <vector>
@@ -36,6 +38,20 @@ public:
         return channel == 0 || channel == 1 ? S_OK : E_INVALIDARG;
     }
 
+    // The state as the shell frames it: stateToSave written raw, whatever is read kept.
+    HRESULT MAPI_saveState(QDataStream* stream) override
+    {
+        stream->writeRawData(stateToSave.constData(), int(stateToSave.size()));
+        return S_OK;
+    }
+    HRESULT MAPI_loadState(QDataStream* stream) override
+    {
+        QByteArray rest(int(stream->device()->bytesAvailable()), 0);
+        stream->readRawData(rest.data(), int(rest.size()));
+        loadedStates.push_back(rest);
+        return S_OK;
+    }
+
     std::vector<ReceivedInput> received()
     {
         QMutexLocker locker(&m_record);
@@ -43,6 +59,8 @@ public:
     }
 
     TMIDIProxyInOut* ports[2] = {nullptr, nullptr};
+    QByteArray stateToSave;
+    std::vector<QByteArray> loadedStates;
     IPrefsQuery* boundPrefs = nullptr;
     IClientServices* boundServices = nullptr;
 

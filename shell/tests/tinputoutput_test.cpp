@@ -68,7 +68,7 @@ struct OutputCase {
     QByteArray payload; // the four data bytes, or the system-exclusive block
 };
 
-class OutputDataTest : public PortObjectTest, public testing::WithParamInterface<OutputCase> {};
+class OutputDataTest : public PortObjectTest, public testing::WithParamInterface<OutputCase> { };
 
 TEST_P(OutputDataTest, SendsOneEventOrNone)
 {
@@ -96,9 +96,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, OutputDataTest,
     testing::Values(
         OutputCase {"NoteOn", QByteArray::fromHex("903C64"), true, 1, 0x40, 0, 0, QByteArray::fromHex("3C640000")},
-        OutputCase {"ProgramChange", QByteArray::fromHex("C507"), true, 1, 0x200, 5, 0, QByteArray::fromHex("07000000")},
+        OutputCase {"ProgramChange", QByteArray::fromHex("C507"), true, 1, 0x200, 5, 0,
+                    QByteArray::fromHex("07000000")},
         OutputCase {"PitchBend", QByteArray::fromHex("EF0040"), true, 1, 0x800, 15, 0, QByteArray::fromHex("00400000")},
-        OutputCase {"ControlChange", QByteArray::fromHex("B10740"), true, 1, 0x100, 1, 0, QByteArray::fromHex("07400000")},
+        OutputCase {"ControlChange", QByteArray::fromHex("B10740"), true, 1, 0x100, 1, 0,
+                    QByteArray::fromHex("07400000")},
         OutputCase {"SysEx", SysEx10, true, 1, 0x10000, 0, 9, SysEx10.mid(1)},
         OutputCase {"Clock", QByteArray::fromHex("F8"), true, 0, 0, 0, 0, {}},
         OutputCase {"ChannelMessageOfSix", QByteArray::fromHex("B00740000000"), true, 0, 0, 0, 0, {}},

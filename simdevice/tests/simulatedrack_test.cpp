@@ -242,8 +242,9 @@ TEST_P(SimulatedRackFaults, EachFaultSwitchProducesExactlyItsFault)
     }
     ASSERT_EQ(bad.size(), good.size());
     for (size_t i = 0; i < good.size(); ++i) {
-        if (i != 2)
+        if (i != 2) {
             EXPECT_EQ(bad[i], good[i]) << i;
+        }
     }
     const QByteArray& message = bad[2];
     switch (GetParam().fault) {

@@ -66,20 +66,25 @@ TEST(ImageGenerator, WritesEveryImageForLooking)
     for (const QString& name : imageNames())
         EXPECT_TRUE(makeImage(name).save(folder + QLatin1Char('/') + name)) << name.toStdString();
 
-    // A sheet of a few cells of each, four times enlarged on the strips' dark panel colour.
+    // A sheet of the top cells of each, four times enlarged on a dark panel, in rows.
     constexpr int Zoom = 4;
-    QImage sheet(1200, 560, QImage::Format_ARGB32);
+    constexpr int SheetWidth = 1400;
+    QImage sheet(SheetWidth, 1100, QImage::Format_ARGB32);
     sheet.fill(QColor(22, 23, 27));
     QPainter painter(&sheet);
-    int x = 8;
+    int x = 8, y = 8, rowHeight = 0;
     for (const QString& name : imageNames()) {
         const QImage image = makeImage(name);
-        const QImage top = image.copy(0, 0, image.width(), qMin(image.height(), 130));
-        const QImage big = top.scaled(top.size() * Zoom);
-        if (x + big.width() > sheet.width())
-            break;
-        painter.drawImage(x, 8, big);
+        const QImage big = image.copy(0, 0, image.width(), qMin(image.height(), 110)).scaled(image.width() * Zoom,
+                                                                                               qMin(image.height(), 110) * Zoom);
+        if (x + big.width() > SheetWidth) {
+            x = 8;
+            y += rowHeight + 8;
+            rowHeight = 0;
+        }
+        painter.drawImage(x, y, big);
         x += big.width() + 8;
+        rowHeight = qMax(rowHeight, big.height());
     }
     painter.end();
     EXPECT_TRUE(sheet.save(folder + QStringLiteral("/sheet.png")));

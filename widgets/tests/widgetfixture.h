@@ -29,6 +29,15 @@ protected:
         QCoreApplication::sendPostedEvents();
     }
 
+    // Gives the widget the keyboard focus, as a click into an active window does.
+    void focus(QWidget* w)
+    {
+        QApplication::setActiveWindow(w->window());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w->window()));
+        w->setFocus(Qt::OtherFocusReason);
+        EXPECT_TRUE(QTest::qWaitFor([w] { return w->hasFocus(); }, 2000));
+    }
+
     // Changes a value in the model and waits until the notification reached the GUI thread.
     template <typename Done>
     void changeInModel(int element, int parameter, int instance, int value, Done done)

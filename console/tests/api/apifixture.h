@@ -14,8 +14,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <mutex>
 #include <memory>
+#include <mutex>
 
 class ApiFixture : public ::testing::Test {
 protected:
@@ -63,7 +63,7 @@ public:
         std::unique_lock<std::mutex> lock(mutex_);
         return alerted_.wait_for(lock, std::chrono::milliseconds(limitMs), [this] { return alerts > 0; });
     }
-    std::atomic<int> alerts{0};
+    std::atomic<int> alerts {0};
 
 private:
     std::mutex mutex_;

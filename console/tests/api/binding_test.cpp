@@ -12,7 +12,10 @@ namespace {
 
 using Address = std::tuple<int, int, int>; // element, instance, parameter
 
-Address AddressOf(const TMemProxy& proxy) { return {proxy.element, proxy.instance, proxy.parameter}; }
+Address AddressOf(const TMemProxy& proxy)
+{
+    return {proxy.element, proxy.instance, proxy.parameter};
+}
 
 struct StripControl {
     const char* name;
@@ -39,7 +42,7 @@ struct Strip {
 // Half of a strip's controls sit in a group of their own, as a strip's knobs do.
 Strip MakeStrip(QObject* root)
 {
-    Strip strip{new QObject(root), {}};
+    Strip strip {new QObject(root), {}};
     auto* knobs = new QObject(strip.widget);
     int n = 0;
     for (const StripControl& control : kStrip)
@@ -98,7 +101,7 @@ TEST_F(ApiFixture, AnotherLayerMovesEveryControlOfTheTree)
     api->MAPI_applyLayer(strip.widget, 9);
 
     for (size_t i = 0; i < std::size(kStrip); ++i)
-        EXPECT_EQ(AddressOf(*strip.proxies[i]), (Address{kStrip[i].element, 9, kStrip[i].parameter}));
+        EXPECT_EQ(AddressOf(*strip.proxies[i]), (Address {kStrip[i].element, 9, kStrip[i].parameter}));
     EXPECT_EQ(api->MAPI_findObserver(strip.proxies[0], oldKey), S_FALSE);
     EXPECT_EQ(api->MAPI_findObserver(strip.proxies[0], strip.proxies[0]->observerKey()), S_OK);
 }
@@ -143,7 +146,7 @@ TEST_F(ApiFixture, ANameIsResolvedOncePerProxy)
     api->MAPI_connectProxy(&proxy, 2);
     proxy.setNamedAddress("FEkMixPart/kPartPan");
     api->MAPI_connectProxy(&proxy, 3);
-    EXPECT_EQ(AddressOf(proxy), (Address{0x37, 3, 0x0D}));
+    EXPECT_EQ(AddressOf(proxy), (Address {0x37, 3, 0x0D}));
 }
 
 TEST_F(ApiFixture, ClosingDownBindsNothing)

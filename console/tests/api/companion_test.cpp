@@ -1,8 +1,9 @@
 // The memory API's companion: work from other threads reaching the GUI thread once, the
 // window, focus and dirty signals, surface input, and the file commands New, Open and Save.
-#include "console/tests/api/apifixture.h"
-#include "console/memory/librarydocument.h"
 #include "console/map/prmctrlhooks.h"
+#include "console/memory/librarydocument.h"
+#include "console/tests/api/apifixture.h"
+#include "console/tests/fixtures/documentwithoutvoices.h"
 #include "utilities/dialogscript.h"
 #include "utilities/iclientservices.h"
 #include "utilities/windowkinds.h"
@@ -54,7 +55,10 @@ void RunOnAnotherThread(const std::function<void()>& work)
     thread.join();
 }
 
-void DeliverPosted() { QCoreApplication::sendPostedEvents(); }
+void DeliverPosted()
+{
+    QCoreApplication::sendPostedEvents();
+}
 
 NS_Utilities::DialogAnswer Answer(QMessageBox::StandardButton button)
 {
@@ -81,7 +85,7 @@ TEST_F(CompanionTest, TwentyFocusRequestsFromAnotherThreadGiveOneSignalWithTheLa
     });
     EXPECT_TRUE(emitted.focus.empty()) << "nothing before the GUI thread runs";
     DeliverPosted();
-    EXPECT_EQ(emitted.focus, (std::vector<Triple>{{0x37, 19 % 16, 19}}));
+    EXPECT_EQ(emitted.focus, (std::vector<Triple> {{0x37, 19 % 16, 19}}));
 
     RunOnAnotherThread([this] { companion().internalRemoteControlFocus(0x36, 1, 2); });
     DeliverPosted();
@@ -91,7 +95,7 @@ TEST_F(CompanionTest, TwentyFocusRequestsFromAnotherThreadGiveOneSignalWithTheLa
 TEST_F(CompanionTest, FocusOnTheGuiThreadIsEmittedAtOnce)
 {
     companion().internalRemoteControlFocus(0x37, 4, 0x0D);
-    EXPECT_EQ(emitted.focus, (std::vector<Triple>{{0x37, 4, 0x0D}}));
+    EXPECT_EQ(emitted.focus, (std::vector<Triple> {{0x37, 4, 0x0D}}));
 }
 
 TEST_F(CompanionTest, DirtyFromAnotherThreadReachesTheGuiThreadQueued)
@@ -100,7 +104,7 @@ TEST_F(CompanionTest, DirtyFromAnotherThreadReachesTheGuiThreadQueued)
     EXPECT_TRUE(companion().documentDirty()) << "the flag is stored at once";
     EXPECT_TRUE(emitted.dirty.empty());
     DeliverPosted();
-    EXPECT_EQ(emitted.dirty, std::vector<bool>{true});
+    EXPECT_EQ(emitted.dirty, std::vector<bool> {true});
     companion().dirty(true);
     EXPECT_EQ(emitted.dirty.size(), 1u) << "an unchanged flag emits nothing";
 }
@@ -123,18 +127,18 @@ TEST_F(CompanionTest, WindowRequests)
 {
     companion().internalOpenGuiWindow(-1, -1, -1);
     EXPECT_TRUE(emitted.windows.empty());
-    EXPECT_EQ(emitted.dirty, std::vector<bool>{true}) << "the triple of -1 only marks the document";
+    EXPECT_EQ(emitted.dirty, std::vector<bool> {true}) << "the triple of -1 only marks the document";
     companion().internalOpenGuiWindow(1, 2, 3);
     RunOnAnotherThread([this] { companion().internalOpenGuiWindow(4, 5, 6); });
     DeliverPosted();
-    EXPECT_EQ(emitted.windows, (std::vector<Triple>{{1, 2, 3}, {4, 5, 6}}));
+    EXPECT_EQ(emitted.windows, (std::vector<Triple> {{1, 2, 3}, {4, 5, 6}}));
 }
 
 TEST_F(CompanionTest, ReceiveErrorsCarryTheirCodeUnchanged)
 {
     for (int code : {1, 2, 3})
         companion().OnRcvErrorOccured(code);
-    EXPECT_EQ(emitted.errors, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(emitted.errors, (std::vector<int> {1, 2, 3}));
 }
 
 TEST_F(CompanionTest, RecallCompletion)
@@ -154,15 +158,15 @@ TEST_F(CompanionTest, RecallCompletion)
 class ReplyingSurface : public IPrmSurface {
 public:
     bool SetupRemote(CPrmCtrl&, int, const QString&) override { return true; }
-    void SetBankList(const CVoiceBanks*) override {}
-    void ParamChanged(const REMOTE_CHANGE&) override {}
-    void UpdateMuteLed(int, bool) override {}
-    void UpdateSoloLed(int, bool) override {}
+    void SetBankList(const CVoiceBanks*) override { }
+    void ParamChanged(const REMOTE_CHANGE&) override { }
+    void UpdateMuteLed(int, bool) override { }
+    void UpdateSoloLed(int, bool) override { }
     void RefreshSurface(int flags) override { refreshes.push_back(flags); }
     void OnRemoteMidiIn(uint8_t, uint8_t, uint8_t, int, REMOTE_REPLY* reply) override
     {
         ++messages;
-        *reply = REMOTE_REPLY{0x37, 2, 0x0D};
+        *reply = REMOTE_REPLY {0x37, 2, 0x0D};
     }
     QObject* Signals() override { return nullptr; }
     int messages = 0;
@@ -180,7 +184,7 @@ TEST_F(CompanionTest, SurfaceInputAlertsTheChangedParameterAndMovesTheFocus)
     EXPECT_EQ(api->MAPI_portInput(1, encoder, 3, false, true), S_OK);
     EXPECT_EQ(surface->messages, 1);
     EXPECT_EQ(observer.alerts, 1);
-    EXPECT_EQ(emitted.focus, (std::vector<Triple>{{0x37, 2, 0x0D}}));
+    EXPECT_EQ(emitted.focus, (std::vector<Triple> {{0x37, 2, 0x0D}}));
 
     EXPECT_EQ(api->MAPI_portInput(0, encoder, 3, false, true), S_OK);
     EXPECT_EQ(api->MAPI_portInput(1, encoder, 3, false, false), S_OK);
@@ -191,13 +195,13 @@ TEST_F(CompanionTest, SurfaceInputAlertsTheChangedParameterAndMovesTheFocus)
     EXPECT_EQ(surface->messages, 2);
 
     companion().updateRemote();
-    EXPECT_EQ(surface->refreshes, std::vector<int>{15});
+    EXPECT_EQ(surface->refreshes, std::vector<int> {15});
 }
 
 // A library file whose reads and writes answer as told.
-class StubDocument : public ILibraryDocument {
+class StubDocument : public DocumentWithoutVoices {
 public:
-    StubDocument(bool loads, bool saves) : loads_(loads), saves_(saves) {}
+    StubDocument(bool loads, bool saves) : loads_(loads), saves_(saves) { }
     bool LoadDocument() override { return loads_; }
     bool SaveDocument() override { return saves_; }
     bool LoadLibraryImage() override { return loads_; }
@@ -208,7 +212,7 @@ public:
     bool ReadIncomplete() const override { return false; }
     bool MuteSoloApplied() const override { return false; }
     int VoiceCount(int) const override { return 0; }
-    QString VoiceName(int, int) const override { return {}; }
+    QString VoiceName(int, int) const override { return QString(); }
     const uint8_t* VoiceImage(int, int, int*, int*) const override { return nullptr; }
     bool BlockAddress(int, int, QByteArray*, int*) const override { return false; }
     bool SetDirectoryName(int, int, const QByteArray&) override { return false; }
@@ -256,9 +260,8 @@ class FileCommandTest : public CompanionTest {
 protected:
     void UseDocuments(bool loads, bool saves)
     {
-        facade().SetDocumentFactory([loads, saves](CPrmCtrl&, const QString&) {
-            return std::make_unique<StubDocument>(loads, saves);
-        });
+        facade().SetDocumentFactory(
+            [loads, saves](CPrmCtrl&, const QString&) { return std::make_unique<StubDocument>(loads, saves); });
     }
     void BindServices() { api->MAPI_setPortAccessor(nullptr, nullptr, 0, &services); }
     QString Path(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
@@ -272,7 +275,7 @@ TEST_F(FileCommandTest, OpenGivesTheDocumentItsName)
 {
     UseDocuments(true, true);
     companion().fileOpen(Path("song.ld5"), false);
-    EXPECT_EQ(emitted.names, std::vector<QString>{Path("song.ld5")});
+    EXPECT_EQ(emitted.names, std::vector<QString> {Path("song.ld5")});
     EXPECT_EQ(companion().currentFileName(), Path("song.ld5"));
     EXPECT_FALSE(companion().documentDirty());
     EXPECT_EQ(script.requestCount(), 0u);
@@ -370,7 +373,7 @@ TEST_F(FileCommandTest, SavingFirstRunsTheNewOnceTheSaveIsDone)
     script.push(Answer(QMessageBox::Yes));
     companion().fileNew();
     ASSERT_EQ(services.opened.size(), 1u);
-    EXPECT_EQ(services.opened[0], (std::pair<QUuid, int>{DialogsWindowKind, 15}));
+    EXPECT_EQ(services.opened[0], (std::pair<QUuid, int> {DialogsWindowKind, 15}));
     EXPECT_EQ(emitted.saved, 1);
     EXPECT_EQ(emitted.newDocs, 1) << "once, after the save";
     EXPECT_FALSE(companion().documentDirty());
@@ -400,7 +403,7 @@ TEST_F(FileCommandTest, SavingFirstThenOpensThePendingFile)
     script.push(Answer(QMessageBox::Yes));
     companion().fileOpen(Path("next.ld5"), false);
     EXPECT_EQ(companion().currentFileName(), Path("next.ld5"));
-    EXPECT_EQ(emitted.names, (std::vector<QString>{Path("first.ld5"), Path("next.ld5")}));
+    EXPECT_EQ(emitted.names, (std::vector<QString> {Path("first.ld5"), Path("next.ld5")}));
 }
 
 TEST_F(FileCommandTest, YesWithoutTheShellLeavesTheDocumentDirty)
@@ -410,6 +413,24 @@ TEST_F(FileCommandTest, YesWithoutTheShellLeavesTheDocumentDirty)
     companion().fileNew();
     EXPECT_EQ(emitted.newDocs, 0);
     EXPECT_TRUE(companion().documentDirty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ApiFixture, TheCompanionIsReachedAsItsInterfacesFromAnotherModule)
+{
+    QObject* self = api->MAPI_qself();
+    ASSERT_EQ(self, &companion());
+    auto* voices = dynamic_cast<ITerlaVoiceData*>(self);
+    ASSERT_NE(voices, nullptr);
+    auto* document = dynamic_cast<NS_Utilities::TDocuSaveLoad*>(self);
+    ASSERT_NE(document, nullptr);
+    voices->setModified(true);
+    EXPECT_TRUE(voices->isModified());
+    EXPECT_EQ(document->DSL_applicationCaption(), "Terla Editor");
+    EXPECT_EQ(self->thread(), QCoreApplication::instance()->thread());
 }
 
 } // namespace

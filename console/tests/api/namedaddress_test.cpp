@@ -28,7 +28,7 @@ std::optional<Address> Bind(const char* name, int layer)
     if (!NamedAddress::ChooseEntry(list, layer, &chosen))
         return std::nullopt;
     NamedAddress::MakeAbsolute(&chosen, layer);
-    return Address{chosen.element, chosen.instance, chosen.parameter};
+    return Address {chosen.element, chosen.instance, chosen.parameter};
 }
 
 struct BindCase {
@@ -38,7 +38,10 @@ struct BindCase {
     std::optional<Address> expected;
 };
 
-void PrintTo(const BindCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const BindCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
 
 class NamedBindCases : public ::testing::TestWithParam<BindCase> {
 protected:
@@ -54,35 +57,34 @@ TEST_P(NamedBindCases, GiveTheAddressOfTheLayerOrNone)
 INSTANTIATE_TEST_SUITE_P(
     Cases, NamedBindCases,
     ::testing::Values(
-        BindCase{"LayerInstance", "FEkMixPart/kPartBankSelLSB", 5, Address{0x37, 5, 1}},
-        BindCase{"LayerInstanceOfLayer0", "FEkMixPart/kPartBankSelLSB", 0, Address{0x37, 0, 1}},
-        BindCase{"NextLayerInstance", "FDkMixPart/kPartBankSelLSB", 5, Address{0x37, 6, 1}},
-        BindCase{"CodeCarriesItsInstance", "FCkCommonReverb/kRevType", 3, Address{0x36, 1, 0}},
-        BindCase{"CodeCarriesItsInstanceOnLayer0", "FCkCommonReverb/kRevType", 0, Address{0x36, 1, 0}},
-        BindCase{"FBActsLikeAnyValue", "FBkCommonReverb/kRevType", 7, Address{0x36, 1, 0}},
-        BindCase{"PlugInPartSwitch", "60kEditorSwitches/kPartInsert", 4, Address{1, 96, 2}},
-        BindCase{"FixedPartOnAnyLayer", "05kMixPart/kPartVolume", 9, Address{0x37, 5, 0x0D}},
-        BindCase{"LowerCaseHex", "0fkMixPart/kPartVolume", 0, Address{0x37, 15, 0x0D}},
-        BindCase{"BlockAloneTakesItsFirstRow", "00kCommonReverb", 2, Address{0x36, 1, 0}},
-        BindCase{"EmptyParameterTakesTheFirstRow", "FEkMixPart/", 3, Address{0x37, 3, 0}},
-        BindCase{"AtSignCountsTheParameterFromTheLayer", "FEkEditorSwitches/@kPartArpeggioSw", 3, Address{2, 3, 4}},
-        BindCase{"HashSignCountsTheParameterFromTheLayer", "00kMixPart/#kPartRcvCh", 2, Address{0x37, 0, 5}},
-        BindCase{"MasterVolumeByItsOwnName", "00kCommon/kCommMasterVol", 0, Address{0, 0, 0}},
-        BindCase{"VoiceBlockThroughTheVoiceRegistry", "00kNormalCommonExtra/kNrmComVoiceName2", 0,
-                 Address{0x41, 0, 1}},
-        BindCase{"SecondItemServesTheLayersAfterThe73", "FEkMixPart/kPartVolume;10FEkMixPart/kPartPan", 80,
-                 Address{0x37, 7, 0x0E}},
-        BindCase{"FirstItemServesTheFirst73", "FEkMixPart/kPartVolume;10FEkMixPart/kPartPan", 5,
-                 Address{0x37, 5, 0x0D}},
-        BindCase{"LaterItemsKeepTheWholeCode", "FEkMixPart/kPartVolume;0100kCommonReverb/kRevType", 73,
-                 Address{0x3601, 0, 0}},
-        BindCase{"LayerNoItemServes", "FEkMixPart/kPartVolume", 100, std::nullopt},
-        BindCase{"UnknownBlock", "FEkCommonMasterEF/kMEFType", 0, std::nullopt},
-        BindCase{"UnknownParameter", "FEkMixPart/kNoSuchParameter", 0, std::nullopt},
-        BindCase{"UnknownBlockOfAFixedPart", "00kNoSuchBlock/kPartVolume", 0, std::nullopt},
-        BindCase{"UnknownLaterItem", "FEkMixPart/kPartVolume;10FEkNoSuchBlock/kPartPan", 80, std::nullopt},
-        BindCase{"OnlyTheInstance", "FE", 0, std::nullopt},
-        BindCase{"OneCharacter", "F", 0, std::nullopt}),
+        BindCase {"LayerInstance", "FEkMixPart/kPartBankSelLSB", 5, Address {0x37, 5, 1}},
+        BindCase {"LayerInstanceOfLayer0", "FEkMixPart/kPartBankSelLSB", 0, Address {0x37, 0, 1}},
+        BindCase {"NextLayerInstance", "FDkMixPart/kPartBankSelLSB", 5, Address {0x37, 6, 1}},
+        BindCase {"CodeCarriesItsInstance", "FCkCommonReverb/kRevType", 3, Address {0x36, 1, 0}},
+        BindCase {"CodeCarriesItsInstanceOnLayer0", "FCkCommonReverb/kRevType", 0, Address {0x36, 1, 0}},
+        BindCase {"FBActsLikeAnyValue", "FBkCommonReverb/kRevType", 7, Address {0x36, 1, 0}},
+        BindCase {"PlugInPartSwitch", "60kEditorSwitches/kPartInsert", 4, Address {1, 96, 2}},
+        BindCase {"FixedPartOnAnyLayer", "05kMixPart/kPartVolume", 9, Address {0x37, 5, 0x0D}},
+        BindCase {"LowerCaseHex", "0fkMixPart/kPartVolume", 0, Address {0x37, 15, 0x0D}},
+        BindCase {"BlockAloneTakesItsFirstRow", "00kCommonReverb", 2, Address {0x36, 1, 0}},
+        BindCase {"EmptyParameterTakesTheFirstRow", "FEkMixPart/", 3, Address {0x37, 3, 0}},
+        BindCase {"AtSignCountsTheParameterFromTheLayer", "FEkEditorSwitches/@kPartArpeggioSw", 3, Address {2, 3, 4}},
+        BindCase {"HashSignCountsTheParameterFromTheLayer", "00kMixPart/#kPartRcvCh", 2, Address {0x37, 0, 5}},
+        BindCase {"MasterVolumeByItsOwnName", "00kCommon/kCommMasterVol", 0, Address {0, 0, 0}},
+        BindCase {"VoiceBlockThroughTheVoiceRegistry", "00kNormalCommonExtra/kNrmComVoiceName2", 0,
+                  Address {0x41, 0, 1}},
+        BindCase {"SecondItemServesTheLayersAfterThe73", "FEkMixPart/kPartVolume;10FEkMixPart/kPartPan", 80,
+                  Address {0x37, 7, 0x0E}},
+        BindCase {"FirstItemServesTheFirst73", "FEkMixPart/kPartVolume;10FEkMixPart/kPartPan", 5,
+                  Address {0x37, 5, 0x0D}},
+        BindCase {"LaterItemsKeepTheWholeCode", "FEkMixPart/kPartVolume;0100kCommonReverb/kRevType", 73,
+                  Address {0x3601, 0, 0}},
+        BindCase {"LayerNoItemServes", "FEkMixPart/kPartVolume", 100, std::nullopt},
+        BindCase {"UnknownBlock", "FEkCommonMasterEF/kMEFType", 0, std::nullopt},
+        BindCase {"UnknownParameter", "FEkMixPart/kNoSuchParameter", 0, std::nullopt},
+        BindCase {"UnknownBlockOfAFixedPart", "00kNoSuchBlock/kPartVolume", 0, std::nullopt},
+        BindCase {"UnknownLaterItem", "FEkMixPart/kPartVolume;10FEkNoSuchBlock/kPartPan", 80, std::nullopt},
+        BindCase {"OnlyTheInstance", "FE", 0, std::nullopt}, BindCase {"OneCharacter", "F", 0, std::nullopt}),
     [](const auto& info) { return std::string(info.param.label); });
 
 struct HexCase {
@@ -91,9 +93,12 @@ struct HexCase {
     int expected;
 };
 
-void PrintTo(const HexCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const HexCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
 
-class NamedHexCases : public ::testing::TestWithParam<HexCase> {};
+class NamedHexCases : public ::testing::TestWithParam<HexCase> { };
 
 TEST_P(NamedHexCases, ReadAsASignedByte)
 {
@@ -101,9 +106,9 @@ TEST_P(NamedHexCases, ReadAsASignedByte)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NamedHexCases,
-                         ::testing::Values(HexCase{"Layer", "FE", -2}, HexCase{"NextLayer", "fd", -3},
-                                           HexCase{"Part15", "0f", 15}, HexCase{"PlugIn", "61", 97},
-                                           HexCase{"Largest", "7F", 127}, HexCase{"Smallest", "80", -128}),
+                         ::testing::Values(HexCase {"Layer", "FE", -2}, HexCase {"NextLayer", "fd", -3},
+                                           HexCase {"Part15", "0f", 15}, HexCase {"PlugIn", "61", 97},
+                                           HexCase {"Largest", "7F", 127}, HexCase {"Smallest", "80", -128}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST(ResolveNamedAddress, GivesOneEntryPerItemWithTheLayerRanges)
@@ -132,7 +137,7 @@ TEST(ResolveNamedAddress, HoldsAnyNumberOfItems)
     NamedAddress::Resolve(name, &list);
     ASSERT_EQ(list.count(), 41);
     EXPECT_EQ(list.entries.back().firstInstance, 73 + 39);
-    EXPECT_EQ(Bind(name.toLatin1().constData(), 73 + 39), (Address{0x37, 0, 0x0E}));
+    EXPECT_EQ(Bind(name.toLatin1().constData(), 73 + 39), (Address {0x37, 0, 0x0E}));
 }
 
 TEST(ResolveNamedAddress, ReadsNothingPastTheText)

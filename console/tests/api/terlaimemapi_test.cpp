@@ -5,6 +5,7 @@
 #include "console/tests/fixtures/recordingport.h"
 #include "memapi/memapitask.h"
 #include "memapi/simplenotifier.h"
+#include "utilities/iprefsquery.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ TEST_F(ApiFixture, AnEditOfAPartVolumePutsOneMessageOnThePortAndFiresItsNotifier
 
     EXPECT_EQ(api->MAPI_setValue(kPart, kVolume, 1, 100, api->MAPI_writeFlags(nullptr), 1), S_OK);
 
-    EXPECT_EQ(port.messages, QByteArrayList{"F0 7D 10 5A 37 01 0D 64 57 F7"});
+    EXPECT_EQ(port.messages, QByteArrayList {"F0 7D 10 5A 37 01 0D 64 57 F7"});
     EXPECT_EQ(recorder.calls, 1);
     EXPECT_EQ(recorder.last, 100);
     EXPECT_EQ(notifier->getValue(), 100);
@@ -43,9 +44,12 @@ struct RewriteCase {
     bool sent;
 };
 
-void PrintTo(const RewriteCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const RewriteCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
 
-class RewriteCases : public ApiFixture, public ::testing::WithParamInterface<RewriteCase> {};
+class RewriteCases : public ApiFixture, public ::testing::WithParamInterface<RewriteCase> { };
 
 TEST_P(RewriteCases, WritingTheCurrentValueSendsOnlyTheBankAndProgram)
 {
@@ -64,9 +68,9 @@ TEST_P(RewriteCases, WritingTheCurrentValueSendsOnlyTheBankAndProgram)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RewriteCases,
-                         ::testing::Values(RewriteCase{"Volume", kVolume, false}, RewriteCase{"Pan", 0x0E, false},
-                                           RewriteCase{"BankMSB", 0, true}, RewriteCase{"BankLSB", 1, true},
-                                           RewriteCase{"ProgramNumber", 2, true}),
+                         ::testing::Values(RewriteCase {"Volume", kVolume, false}, RewriteCase {"Pan", 0x0E, false},
+                                           RewriteCase {"BankMSB", 0, true}, RewriteCase {"BankLSB", 1, true},
+                                           RewriteCase {"ProgramNumber", 2, true}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 struct SwitchByteCase {
@@ -75,9 +79,12 @@ struct SwitchByteCase {
     int firstBit;
 };
 
-void PrintTo(const SwitchByteCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const SwitchByteCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
 
-class SwitchByteCases : public ApiFixture, public ::testing::WithParamInterface<SwitchByteCase> {};
+class SwitchByteCases : public ApiFixture, public ::testing::WithParamInterface<SwitchByteCase> { };
 
 TEST_P(SwitchByteCases, AChangedSwitchByteAlertsItsEightSwitchBits)
 {
@@ -98,8 +105,8 @@ TEST_P(SwitchByteCases, AChangedSwitchByteAlertsItsEightSwitchBits)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SwitchByteCases,
-                         ::testing::Values(SwitchByteCase{"First", 31, 0}, SwitchByteCase{"Second", 32, 8},
-                                           SwitchByteCase{"Third", 33, 16}),
+                         ::testing::Values(SwitchByteCase {"First", 31, 0}, SwitchByteCase {"Second", 32, 8},
+                                           SwitchByteCase {"Third", 33, 16}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(ApiFixture, ARefusedWriteFailsButStillMarksTheDocumentAndAlerts)
@@ -172,7 +179,7 @@ TEST_F(ApiFixture, PortsOfTheTwoChannels)
 
     const uint8_t note[] = {0x90, 0x40, 0x7F};
     EXPECT_EQ(api->MAPI_sendMidi(note, 3), S_OK);
-    EXPECT_EQ(device.messages, QByteArrayList{"90 40 7F"});
+    EXPECT_EQ(device.messages, QByteArrayList {"90 40 7F"});
     EXPECT_TRUE(surface.messages.isEmpty());
 }
 
@@ -284,7 +291,7 @@ TEST(MemAPIFactory, ModelsMadeAndReleasedOnSeveralThreads)
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
     std::vector<std::thread> threads;
-    std::atomic<int> made{0};
+    std::atomic<int> made {0};
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&made] {
             for (int i = 0; i < 2; ++i) {
@@ -303,6 +310,52 @@ TEST(MemAPIFactory, ModelsMadeAndReleasedOnSeveralThreads)
     // Companions released off their thread go by deferred deletion.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(made, 8);
+}
+
+} // namespace
+
+namespace {
+
+// The shell's preferences as far as binding the device port reads and writes them.
+class StubPrefs : public IPrefsQuery {
+public:
+    QVariant PQ_get(int key) override { return values.value(key); }
+    QUuid PQ_portGuid(bool) override { return QUuid(); }
+    HRESULT PQ_set(int key, const QVariant& value) override
+    {
+        values.insert(key, value);
+        return S_OK;
+    }
+    HRESULT PQ_queryHost(void**) override { return E_FAIL; }
+    HRESULT PQ_save(QDataStream&) override { return E_NOTIMPL; }
+    HRESULT PQ_load(QDataStream&) override { return E_NOTIMPL; }
+    HRESULT PQ_saveLayout(QDataStream&) override { return E_NOTIMPL; }
+    HRESULT PQ_loadLayout(QDataStream&) override { return E_NOTIMPL; }
+    QMap<int, QVariant> values;
+};
+
+TEST_F(ApiFixture, BindingTheDevicePortTakesTheDeviceNumberFromThePreferences)
+{
+    RecordingPort port;
+    StubPrefs prefs;
+    prefs.values.insert(PrefConsoleId, 0x25);
+    ASSERT_EQ(api->MAPI_setPortAccessor(&port, &prefs, 0, nullptr), S_OK);
+    EXPECT_EQ(api->MAPI_prefs(), &prefs);
+    EXPECT_EQ(prefs.values.value(PrefPresetVoicesLoaded), QVariant(0)) << "no preset voices received yet";
+    ASSERT_TRUE(facade().SetValue(kPart, 1, kVolume, 90));
+    EXPECT_EQ(port.TakeMessages(), QByteArrayList {"F0 7D 15 5A 37 01 0D 5A 61 F7"}) << "device number 5 of 0x25";
+}
+
+TEST_F(ApiFixture, ANewDocumentKeepsThePortsAndTheDeviceNumber)
+{
+    RecordingPort port;
+    StubPrefs prefs;
+    prefs.values.insert(PrefConsoleId, 3);
+    api->MAPI_setPortAccessor(&port, &prefs, 0, nullptr);
+    companion().fileNew();
+    ASSERT_TRUE(facade().SetValue(kPart, 1, kVolume, 90));
+    ASSERT_EQ(port.messages.size(), 1);
+    EXPECT_TRUE(port.messages.at(0).startsWith("F0 7D 13 5A")) << port.messages.at(0).toStdString();
 }
 
 } // namespace

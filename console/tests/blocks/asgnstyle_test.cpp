@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 QByteArray Hex(const char* hex)
@@ -121,6 +123,35 @@ TEST(BuiltInEncodings, ParametersShorterThanTheirStylesBytesAreRefused)
         run(&CAsgnStyle::Encode);
         run(&CAsgnStyle::MinValue);
         run(&CAsgnStyle::MaxValue);
+    }
+}
+
+// Buffers exactly as long as each form, on the heap, so that the sanitizer build sees any
+// read or write past them.
+TEST(BuiltInEncodings, EachSideTouchesOnlyItsOwnBytes)
+{
+    const struct {
+        int style;
+        int length;
+        const char* device;
+        const char* value;
+    } cases[] = {
+        {1, 4, "01020304", "1234"}, {2, 2, "0A0B", "AB"}, {6, 4, "01020304", "1234"},
+        {6, 3, "0F0F", "FF"},       {7, 3, "7F7F7F", "1FFFFF"}, {0, 2, "8182", "8182"},
+    };
+    const CAsgnStyle styles;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style << ", length " << c.length);
+        EXPECT_EQ(styles.ValueSize(c.style, c.length), int(qstrlen(c.value) / 2));
+        const QByteArray expectedValue = Hex(c.value);
+        const QByteArray expectedDevice = Hex(c.device);
+        std::vector<uint8_t> value(expectedValue.begin(), expectedValue.end());
+        std::vector<uint8_t> device(size_t(c.length), 0);
+        ASSERT_EQ(styles.Encode(c.style, value.data(), device.data(), c.length), 1);
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(device.data()), expectedDevice.size()), expectedDevice);
+        std::vector<uint8_t> decoded(value.size(), 0);
+        ASSERT_EQ(styles.Decode(c.style, device.data(), decoded.data(), c.length), 1);
+        EXPECT_EQ(decoded, value);
     }
 }
 

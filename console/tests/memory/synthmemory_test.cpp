@@ -312,6 +312,19 @@ TEST_F(Facade, LoadedVoicesReachTheMultiMapAndStoredEditsTheVoiceMap)
     EXPECT_EQ(memory.GetValue(0x46, 0, 0x01), 5) << "a normal voice leaves the drum edits alone";
 }
 
+TEST(VoiceBlockCopies, BlocksThatDifferInSizeAreNotCopied)
+{
+    ShippedCopy copy;
+    ASSERT_TRUE(copy.Replace(kVoiceFile, "[BlkNormalCommon]\r\nMemSize=64\r\n", "[BlkNormalCommon]\r\nMemSize=65\r\n"));
+    CSynthMemory memory(nullptr);
+    ASSERT_NE(memory.MultiMap()->VoiceMap(), nullptr);
+    ASSERT_TRUE(memory.SetValue(0x40, 0, 0x01, 12));
+    ASSERT_TRUE(memory.StoreVoice(0, 9));
+    ASSERT_TRUE(memory.SetValue(0x40, 0, 0x01, 2));
+    ASSERT_TRUE(memory.LoadVoice(0, 9));
+    EXPECT_EQ(memory.GetValue(0x40, 0, 0x01), 2) << "neither copy reached the other map";
+}
+
 TEST_F(Facade, CategoriesAndBanks)
 {
     QString text;

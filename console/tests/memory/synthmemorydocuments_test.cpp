@@ -1,6 +1,7 @@
 // What the device memory does around documents and the saved state, with library files
 // that record what they are asked.
 #include "console/memory/synthmemory.h"
+#include "console/tests/fixtures/documentwithoutvoices.h"
 #include "platform/memorystream.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ struct DocumentScript {
     QStringList log;
 };
 
-class RecordingDocument : public ILibraryDocument {
+class RecordingDocument : public DocumentWithoutVoices {
 public:
     RecordingDocument(CPrmCtrl& map, const QString& path, DocumentScript* script)
         : m_prefix(QString(map.IsMultiMap() ? "multi " : "voice ") + path + " "), m_script(script)
@@ -37,12 +38,6 @@ public:
     int ImageSize() const override { return m_script->imageSize; }
     bool ReadIncomplete() const override { return m_script->incomplete; }
     bool MuteSoloApplied() const override { return m_script->muteSolo; }
-    int VoiceCount(int) const override { return 0; }
-    QString VoiceName(int, int) const override { return QString(); }
-    const uint8_t* VoiceImage(int, int, int*, int*) const override { return nullptr; }
-    bool BlockAddress(int, int, QByteArray*, int*) const override { return false; }
-    bool SetDirectoryName(int, int, const QByteArray&) override { return false; }
-    bool CopyVoice(int, int, int, int, bool) override { return false; }
 
 private:
     bool Log(const QString& what)

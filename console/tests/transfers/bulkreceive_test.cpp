@@ -107,8 +107,9 @@ TEST_F(BulkReceive, AUserBankRequestAsksForEachVoiceAndReportsProgressSparsely)
     EXPECT_EQ(progress.back().first, 100);
     for (size_t i = 0; i + 1 < progress.size(); ++i) {
         EXPECT_LE(progress[i].first, 99);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GE(progress[i].second - progress[i - 1].second, CBulk::kProgressReportInterval);
+        }
     }
     const std::vector<RackDouble::Block> blocks = RackDouble::NormalBlocks();
     for (int n : {0, 5, 127}) {

@@ -1,0 +1,55 @@
+#include "host/app/hostports.h"
+
+#include "host/app/combinedbackend.h"
+#include "host/app/simulatedrackbackend.h"
+#include "host/hostobject.h"
+#include "host/hosttransportbackend.h"
+#include "platform/mididriverchoice.h"
+#include "platform/midiloopback.h"
+#include "simdevice/simulatedrack.h"
+#include "simdevice/simulatedrackonloopback.h"
+
+#include <QTextStream>
+
+namespace {
+
+// The pair the simulated rack sits on: the first, so that it is the editor's first port.
+constexpr int SimulatedRackPair = 0;
+
+} // namespace
+
+HostPorts::HostPorts()
+    : m_rack(std::make_unique<SimulatedRack>())
+{
+    if (midiDriver().kind() == QLatin1String("loopback")) {
+        m_attached = std::make_unique<SimulatedRackOnLoopback>(*m_rack, midiLoopback(), SimulatedRackPair);
+        m_host = HostObject::create(std::make_unique<HostTransportBackend>());
+        return;
+    }
+    // The machine's ports first: they are the ones a user with a MIDI interface means.
+    std::vector<std::unique_ptr<HostMidiBackend>> parts;
+    parts.push_back(std::make_unique<HostTransportBackend>());
+    parts.push_back(std::make_unique<SimulatedRackBackend>(*m_rack));
+    m_host = HostObject::create(std::make_unique<CombinedBackend>(std::move(parts)));
+}
+
+HostPorts::~HostPorts()
+{
+    m_host->Release();
+    m_attached.reset();
+}
+
+void HostPorts::print(QTextStream& out) const
+{
+    out << "MIDI driver: " << midiDriver().kind() << '\n';
+    for (bool output : {false, true}) {
+        const QList<HostPort> ports = m_host->ports().ports(output);
+        out << (output ? "Output ports:" : "Input ports:") << (ports.isEmpty() ? " none" : "") << '\n';
+        for (const HostPort& port : ports) {
+            out << "  " << port.number << ": " << port.name;
+            if (m_attached && port.number == SimulatedRackPair + 1)
+                out << SimulatedLabel;
+            out << '\n';
+        }
+    }
+}

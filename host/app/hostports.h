@@ -1,0 +1,35 @@
+#pragma once
+// The ports terla-host offers: the machine's through the process's MIDI driver and the
+// simulated TERLA-RACK, at the far end of the first loopback pair on the loopback driver and
+// as a port pair of its own after the machine's ports otherwise.
+#include <QString>
+
+#include <memory>
+
+class HostObject;
+class QTextStream;
+class SimulatedRack;
+class SimulatedRackOnLoopback;
+
+class HostPorts {
+public:
+    // Reads the driver's ports; the driver is chosen by TERLA_MIDI_DRIVER.
+    HostPorts();
+    ~HostPorts();
+
+    HostPorts(const HostPorts&) = delete;
+    HostPorts& operator=(const HostPorts&) = delete;
+
+    // The host object over the ports; it holds its own reference while this lives.
+    HostObject* host() const { return m_host; }
+
+    // One line per port: direction, number, name.
+    void print(QTextStream& out) const;
+
+    static constexpr const char* SimulatedLabel = " (simulated TERLA-RACK)";
+
+private:
+    std::unique_ptr<SimulatedRack> m_rack;
+    std::unique_ptr<SimulatedRackOnLoopback> m_attached;
+    HostObject* m_host = nullptr;
+};

@@ -1,0 +1,10 @@
+#pragma once
+// Saving the editor into the project when the host quits.
+#include "platform/unknown.h"
+
+#include <QString>
+
+// Asks the editor whether it has changes and, when it has, writes its state into the
+// project file. A failed save leaves the old file as it was.
+// False with the reason on failure.
+bool saveProjectOnQuit(IUnknown* editor, const QString& projectFile, QString* error);

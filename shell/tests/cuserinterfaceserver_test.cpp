@@ -1,0 +1,299 @@
+// The user-interface server over the fixture add-ons: menus, opening and reusing windows,
+// exclusive features, commands, and the window layout.
+#include "shell/tests/rootfixture.h"
+
+#include "platform/uuidguid.h"
+#include "platform/windowtypes.h"
+#include "shell/addonlist.h"
+
+#include <QAction>
+#include <QDataStream>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+const QUuid FixtureId(QString::fromLatin1(FixtureAddOnId));
+
+QStringList texts(const QMenu* menu)
+{
+    QStringList result;
+    for (const QAction* action : menu->actions())
+        result << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return result;
+}
+
+class ServerTest : public RootFixture {
+protected:
+    void SetUp() override
+    {
+        RootFixture::SetUp();
+        ASSERT_EQ(initialise(), S_OK);
+        server = root->userInterfaceServer();
+    }
+
+    void TearDown() override
+    {
+        onGui([this] {
+            server->setMenuBarAndWorkspace(nullptr, nullptr);
+            delete page;
+        });
+        RootFixture::TearDown();
+    }
+
+    // The page as the property page builds it: a main window around the workspace.
+    void buildPage(bool withMenus = true)
+    {
+        onGui([this, withMenus] {
+            // The application server's application would end with its last window.
+            QGuiApplication::setQuitOnLastWindowClosed(false);
+            page = new QMainWindow;
+            workspace = root->createWorkspace(page);
+            page->setCentralWidget(workspace);
+            server->setMenuBarAndWorkspace(page->menuBar(), workspace);
+            if (withMenus)
+                root->buildAddOnMenus();
+            page->resize(900, 700);
+            page->show();
+        });
+    }
+
+    void onGui(std::function<void()> work) { ASSERT_TRUE(runOnGui(std::move(work))); }
+
+    QWidget* open(int featureId, HRESULT* result = nullptr, const QUuid& addOnId = FixtureId)
+    {
+        QWidget* window = nullptr;
+        onGui([&] {
+            const HRESULT opened = server->UI_openFeature(&addOnId, featureId, &window, nullptr, true);
+            if (result)
+                *result = opened;
+        });
+        return window;
+    }
+
+    QMenu* popupNamed(const char* name)
+    {
+        QMenu* menu = nullptr;
+        onGui([&] { server->UI_menuByName(QString::fromLatin1(name), &menu); });
+        return menu;
+    }
+
+    CUserInterfaceServer* server = nullptr;
+    QMainWindow* page = nullptr;
+    QMdiArea* workspace = nullptr;
+};
+
+TEST_F(ServerTest, MenusFollowTheFeatureOrders)
+{
+    buildPage();
+    onGui([this] {
+        QStringList bar;
+        for (const QAction* action : page->menuBar()->actions())
+            bar << action->text();
+        EXPECT_EQ(bar, QStringList({"&File", "&Windows"}));
+    });
+    QMenu* windows = popupNamed("&Windows");
+    ASSERT_NE(windows, nullptr);
+    onGui([&] {
+        EXPECT_EQ(texts(windows),
+                  QStringList({"Close", "Close All", "-", "Second Window", "Fixture Mixer", "Fixture Common",
+                               "Fixture Multi", "Part Detail "}));
+        EXPECT_EQ(windows->actions().at(4)->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
+        EXPECT_EQ(server->actionById(82)->text(), QStringLiteral("Close"));
+        EXPECT_EQ(server->actionById(81)->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_W));
+    });
+    QMenu* parts = popupNamed("Part Detail ");
+    ASSERT_NE(parts, nullptr);
+    onGui([&] { EXPECT_EQ(texts(parts), QStringList({"Part 1", "Part 2"})); });
+    EXPECT_EQ(goodLog()->notified, std::vector<int>({EditorUIBuilt}));
+    EXPECT_EQ(goodLog()->liveDescriptors, 0);
+    EXPECT_EQ(root->addOns()->recordById(FixtureId)->folder.absolutePath(), fixtureFolder());
+}
+
+TEST_F(ServerTest, OpeningTwiceReusesTheWindow)
+{
+    buildPage();
+    HRESULT first = E_FAIL, second = E_FAIL;
+    QWidget* window = open(FixtureMixer, &first);
+    EXPECT_EQ(first, S_OK);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(open(FixtureMixer, &second), window);
+    EXPECT_EQ(second, S_OK);
+    EXPECT_EQ(goodLog()->created, 1);
+    EXPECT_EQ(goodLog()->opened, std::vector<int>({FixtureMixer, FixtureMixer}));
+    EXPECT_EQ(goodLog()->setContextCalls, 1);
+    QWidget* found = nullptr;
+    onGui([&] { EXPECT_EQ(server->UI_findWindow(&FixtureId, FixtureMixer, &found), S_OK); });
+    EXPECT_EQ(found, window);
+    EXPECT_NE(open(FixtureMulti), open(FixtureMulti));
+}
+
+TEST_F(ServerTest, AnIdentifierOpensNothingBeforeTheMenus)
+{
+    buildPage(false);
+    HRESULT result = S_OK;
+    EXPECT_EQ(open(FixtureMixer, &result), nullptr);
+    EXPECT_EQ(result, E_FAIL);
+    // The null identifier opens the automatic features of every add-on: the mixer.
+    EXPECT_NE(open(0, &result, QUuid()), nullptr);
+    EXPECT_EQ(goodLog()->opened, std::vector<int>({FixtureMixer}));
+}
+
+TEST_F(ServerTest, ExclusiveFeatureClosesItsSiblings)
+{
+    buildPage();
+    QPointer<QWidget> part1 = open(FixturePart1);
+    ASSERT_TRUE(part1);
+    QWidget* part2 = open(FixturePart2);
+    ASSERT_NE(part2, nullptr);
+    onGui([] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
+    EXPECT_TRUE(part1.isNull());
+}
+
+TEST_F(ServerTest, CommandRunsAndIsNoWindow)
+{
+    buildPage();
+    HRESULT result = S_OK;
+    EXPECT_EQ(open(FixtureCommand, &result), nullptr);
+    EXPECT_EQ(result, E_FAIL);
+    EXPECT_EQ(goodLog()->executed, 1);
+}
+
+TEST_F(ServerTest, ClosedWindowReopensWhereItWas)
+{
+    buildPage();
+    QWidget* common = open(FixtureCommon);
+    ASSERT_NE(common, nullptr);
+    onGui([&] {
+        common->parentWidget()->move(40, 30);
+        common->parentWidget()->resize(common->parentWidget()->size() + QSize(50, 20));
+    });
+    QSize size;
+    onGui([&] {
+        size = common->size();
+        server->UI_closeWindows(common);
+        EXPECT_TRUE(isHiddenWindow(common));
+    });
+    EXPECT_EQ(open(FixtureCommon), common);
+    onGui([&] {
+        EXPECT_FALSE(isHiddenWindow(common));
+        EXPECT_EQ(common->size(), size);
+        EXPECT_EQ(common->parentWidget()->pos(), QPoint(40, 30));
+    });
+}
+
+TEST_F(ServerTest, CloseItemsFollowTheShownWindows)
+{
+    buildPage();
+    onGui([this] {
+        server->windowsMenuAboutToShow();
+        EXPECT_FALSE(server->actionById(82)->isEnabled());
+        EXPECT_FALSE(server->actionById(81)->isEnabled());
+    });
+    open(FixtureMixer);
+    onGui([this] {
+        server->windowsMenuAboutToShow();
+        EXPECT_TRUE(server->actionById(82)->isEnabled());
+    });
+}
+
+class LayoutTest : public ServerTest {
+protected:
+    QByteArray savedLayout()
+    {
+        QByteArray bytes;
+        onGui([&] {
+            QDataStream stream(&bytes, QIODevice::WriteOnly);
+            stream.setVersion(QDataStream::Qt_3_3);
+            EXPECT_EQ(server->UI_saveLayout(stream), S_OK);
+        });
+        return bytes;
+    }
+
+    void loadLayout(const QByteArray& bytes)
+    {
+        onGui([&] {
+            QDataStream stream(bytes);
+            stream.setVersion(QDataStream::Qt_3_3);
+            EXPECT_EQ(server->UI_loadLayout(stream), S_OK);
+        });
+    }
+
+    int reopenedWindows()
+    {
+        int count = 0;
+        onGui([&] {
+            server->UI_closeWindows(nullptr);
+            server->UI_reopenSavedEditorWindows();
+            count = int(workspace->subWindowList().size());
+        });
+        return count;
+    }
+};
+
+TEST_F(LayoutTest, SavedWindowsReopenWithTheirPrivateData)
+{
+    buildPage();
+    open(FixtureMixer);
+    open(FixtureCommon);
+    const QByteArray layout = savedLayout();
+    loadLayout(layout);
+    EXPECT_EQ(reopenedWindows(), 2);
+    EXPECT_EQ(goodLog()->restored, std::vector<QString>({"private-1", "private-2"}));
+    EXPECT_EQ(goodLog()->notified.back(), EditorWindowsRestored);
+}
+
+TEST_F(LayoutTest, RecordStartsWithTheKeyAndEndsWithANullVariant)
+{
+    buildPage();
+    open(FixtureMixer);
+    const QByteArray layout = savedLayout();
+    QDataStream stream(layout);
+    stream.setVersion(QDataStream::Qt_3_3);
+    QVariant key, rect, privateData, state, end;
+    stream >> key >> rect >> privateData >> state >> end;
+    EXPECT_EQ(key.toString(), CUserInterfaceServer::windowKey(1, FixtureId));
+    EXPECT_EQ(rect.typeId(), QMetaType::QRect);
+    EXPECT_EQ(privateData.toString(), QStringLiteral("private-1"));
+    EXPECT_EQ(state.typeId(), QMetaType::UInt);
+    EXPECT_FALSE(end.isValid());
+    EXPECT_TRUE(stream.atEnd());
+}
+
+// A stream cut inside its second record reopens the first window and nothing beyond.
+TEST_F(LayoutTest, TruncatedLayoutRestoresWhatItHolds)
+{
+    buildPage();
+    open(FixtureMixer);
+    open(FixtureCommon);
+    const QByteArray layout = savedLayout();
+    const QByteArray oneRecord = [&] {
+        QByteArray bytes;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream.setVersion(QDataStream::Qt_3_3);
+        QDataStream in(layout);
+        in.setVersion(QDataStream::Qt_3_3);
+        for (int i = 0; i < 4; ++i) {
+            QVariant value;
+            in >> value;
+            stream << value;
+        }
+        return bytes;
+    }();
+    loadLayout(layout.left(oneRecord.size() + 20));
+    EXPECT_EQ(reopenedWindows(), 1);
+}
+
+TEST_F(LayoutTest, FirstShowWithoutLayoutOpensTheAutomaticFeatures)
+{
+    buildPage();
+    EXPECT_EQ(reopenedWindows(), 1);
+    EXPECT_FALSE(root->firstShow());
+    EXPECT_EQ(goodLog()->opened, std::vector<int>({FixtureMixer}));
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+// The root's host-facing sub-objects: the state in the host's stream, the recall services,
+// the host's notifications and the property-page list.
+#include "shell/tests/rootfixture.h"
+
+#include "platform/memorystream.h"
+#include "platform/persist.h"
+#include "platform/propertypage.h"
+#include "shell/editorclsid.h"
+#include "shell/tinputoutput.h"
+
+namespace {
+
+template <typename Interface> Interface* query(CompIHXInitialise* root, REFIID iid)
+{
+    void* object = nullptr;
+    EXPECT_EQ(root->QueryInterface(iid, &object), S_OK);
+    return static_cast<Interface*>(object);
+}
+
+QByteArray streamBytes(MemoryStream* stream)
+{
+    STATSTG stat {};
+    stream->Stat(&stat, 1);
+    LARGE_INTEGER start {0};
+    stream->Seek(start, STREAM_SEEK_SET, nullptr);
+    QByteArray bytes(int(stat.cbSize.QuadPart), 0);
+    ULONG done = 0;
+    stream->Read(bytes.data(), ULONG(bytes.size()), &done);
+    return bytes;
+}
+
+class HostServicesTest : public RootFixture {
+protected:
+    void SetUp() override
+    {
+        RootFixture::SetUp();
+        persist = query<IPersistStream>(root, IID_IPersistStream);
+        services = query<IHXServices>(root, IID_IHXServices);
+    }
+    void TearDown() override
+    {
+        persist->Release();
+        services->Release();
+        RootFixture::TearDown();
+    }
+
+    IPersistStream* persist = nullptr;
+    IHXServices* services = nullptr;
+};
+
+TEST_F(HostServicesTest, SizeAndClass)
+{
+    ULARGE_INTEGER size {};
+    EXPECT_EQ(persist->GetSizeMax(&size), S_OK);
+    EXPECT_EQ(size.QuadPart, 16777216u);
+    EXPECT_EQ(persist->GetSizeMax(nullptr), E_FAIL);
+    CLSID id = GUID_NULL;
+    EXPECT_EQ(persist->GetClassID(&id), S_OK);
+    EXPECT_EQ(id, CLSID_EditorComponent);
+}
+
+// Without a stream form of its own the memory API's state is framed by its byte count.
+TEST_F(HostServicesTest, ShellFramesTheStateWithItsLength)
+{
+    ASSERT_EQ(initialise(), S_OK);
+    api()->stateToSave = QByteArray(300, '\x5A');
+    MemoryStream* stream = MemoryStream::Create();
+    ASSERT_EQ(persist->Save(stream, TRUE), S_OK);
+    const QByteArray bytes = streamBytes(stream);
+    EXPECT_EQ(bytes.left(4).toHex(), QByteArray("0000012c"));
+    EXPECT_EQ(bytes.mid(4), api()->stateToSave);
+    LARGE_INTEGER start {0};
+    stream->Seek(start, STREAM_SEEK_SET, nullptr);
+    ASSERT_EQ(persist->Load(stream), S_OK);
+    ASSERT_EQ(api()->loadedStates.size(), 1u);
+    EXPECT_EQ(api()->loadedStates[0], api()->stateToSave);
+    stream->Release();
+}
+
+struct FramedCase {
+    const char* name;
+    QByteArray bytes;
+};
+
+class BadFramingTest : public HostServicesTest, public testing::WithParamInterface<FramedCase> { };
+
+TEST_P(BadFramingTest, LoadsNothing)
+{
+    ASSERT_EQ(initialise(), S_OK);
+    MemoryStream* stream = MemoryStream::Create(GetParam().bytes.constData(), size_t(GetParam().bytes.size()));
+    EXPECT_NE(persist->Load(stream), S_OK);
+    EXPECT_TRUE(api()->loadedStates.empty());
+    stream->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadFramingTest,
+    testing::Values(FramedCase {"Empty", QByteArray()}, FramedCase {"CutLength", QByteArray::fromHex("0000")},
+                    FramedCase {"LongerThanStream", QByteArray::fromHex("0000012c41424344")},
+                    FramedCase {"Over16MiB", QByteArray::fromHex("01000001") + QByteArray(64, 'x')}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A load before Initialise keeps its bytes until the memory API exists.
+TEST_F(HostServicesTest, LoadBeforeInitialiseRunsOnceTheApiExists)
+{
+    const QByteArray framed = QByteArray::fromHex("00000003414243");
+    MemoryStream* stream = MemoryStream::Create(framed.constData(), size_t(framed.size()));
+    EXPECT_EQ(persist->Load(stream), S_OK);
+    stream->Release();
+    ASSERT_EQ(initialise(), S_OK);
+    ASSERT_TRUE(runOnGui([] {}));
+    ASSERT_EQ(api()->loadedStates.size(), 1u);
+    EXPECT_EQ(api()->loadedStates[0], QByteArray("ABC"));
+}
+
+TEST_F(HostServicesTest, RecallServicesWithoutMemoryApi)
+{
+    int32_t first = -1, second = -1, progress = -1;
+    bool offline = true;
+    char16_t* names = nullptr;
+    EXPECT_EQ(services->GetRecallStatus(&first, &names, &second, &offline, &progress), S_OK);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(QString::fromUtf16(names), QStringLiteral("All;Current"));
+    EXPECT_EQ(second, 0);
+    EXPECT_FALSE(offline);
+    EXPECT_EQ(progress, 0);
+    CoTaskMemFree(names);
+    EXPECT_EQ(services->CancelRecall(), E_UNEXPECTED);
+    EXPECT_EQ(services->StartRecall(0, nullptr, 0), E_UNEXPECTED);
+}
+
+TEST_F(HostServicesTest, RecallServicesWithMemoryApi)
+{
+    ASSERT_EQ(initialise(), S_OK);
+    EXPECT_EQ(services->CancelRecall(), E_ABORT);
+    char16_t* number = nullptr;
+    EXPECT_EQ(services->FormatNumber(-42, &number), S_OK);
+    EXPECT_EQ(QString::fromUtf16(number), QStringLiteral("-42"));
+    CoTaskMemFree(number);
+    char16_t* on = nullptr;
+    EXPECT_EQ(services->GetIconUrls(nullptr, &on), S_OK);
+    const QString url = QString::fromUtf16(on);
+    EXPECT_TRUE(url.startsWith(QStringLiteral("file://")));
+    EXPECT_TRUE(url.endsWith(QStringLiteral("/image_on.png")));
+    CoTaskMemFree(on);
+}
+
+// The host's port change from its own thread re-reads the ports on the GUI thread.
+TEST_F(HostServicesTest, PortChangeRereadsThePortsOnTheGuiThread)
+{
+    ASSERT_EQ(initialise(), S_OK);
+    backend->inputs.append(QStringLiteral("In C"));
+    auto* sink = query<IHXNotificationSink>(root, IID_IHXNotificationSink);
+    ASSERT_TRUE(host->refreshPorts());
+    EXPECT_EQ(sink->OnHostNotification(&HostNotifyPortConfigurationChanged), S_FALSE);
+    ASSERT_TRUE(runOnGui([] {}));
+    EXPECT_EQ(root->portProxy(0)->numberOfPlugs(false), 3);
+    sink->Release();
+}
+
+TEST_F(HostServicesTest, NamesThePropertyPage)
+{
+    auto* pages = query<ISpecifyPropertyPages>(root, IID_ISpecifyPropertyPages);
+    CAUUID list {};
+    ASSERT_EQ(pages->GetPages(&list), S_OK);
+    ASSERT_EQ(list.cElems, 1u);
+    EXPECT_EQ(list.pElems[0], CLSID_EditorPropertyPage);
+    CoTaskMemFree(list.pElems);
+    EXPECT_EQ(pages->GetPages(nullptr), E_OUTOFMEMORY);
+    pages->Release();
+}
+
+} // namespace
