@@ -38,6 +38,15 @@ CRemoteCtrlMng::~CRemoteCtrlMng()
 
 bool CRemoteCtrlMng::SetupRemote(CPrmCtrl& map, int model, const QString& folder)
 {
+    // A reload of the map sets the surface up again from nothing.
+    if (m_ticker) {
+        m_ticker->Release();
+        m_ticker = nullptr;
+    }
+    m_d = SURFACE_DEFINITION();
+    m_report = CSurfaceReport();
+    m_countdown = -1;
+    m_pendingFlags = 0;
     m_map = &map;
     m_model = model;
     m_folder = folder;

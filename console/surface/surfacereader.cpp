@@ -66,23 +66,20 @@ bool CSurfaceReader::SupportCheck(const QString& model, const QString& path)
 
 std::vector<int> CSurfaceReader::ReadAll(const QString& path)
 {
-    using Reader = bool (CSurfaceReader::*)(CIniFileJob&);
-    static const Reader readers[kReaderCount] = {
-        &CSurfaceReader::ReadInitItem,         &CSurfaceReader::ReadKeyIDList,
-        &CSurfaceReader::ReadFaderIDList,      &CSurfaceReader::ReadEncoderIDList,
-        &CSurfaceReader::ReadBankGroup,        &CSurfaceReader::ReadLcdAddrStruct,
-        &CSurfaceReader::ReadWindowFormat,     &CSurfaceReader::ReadFaderMasterValueDisplay,
-        &CSurfaceReader::ReadWindowList,       &CSurfaceReader::ReadWindowTreeList,
-        &CSurfaceReader::ReadFormSection,      &CSurfaceReader::ReadFaderValueDisplay,
-        &CSurfaceReader::ReadDisplayTime,      &CSurfaceReader::ReadKeyOnJump,
-        &CSurfaceReader::ReadKnobCombination,  &CSurfaceReader::ReadInvalidChar,
-        &CSurfaceReader::ReadInitDispWindowTree, &CSurfaceReader::ReadDispStyleList,
-        &CSurfaceReader::ReadBitMaskPattern,
-    };
     CIniFileJob job(path);
+    // A braced list runs the readers in order, each whatever the others answered.
+    const bool read[kReaderCount] = {
+        ReadInitItem(job),         ReadKeyIDList(job),          ReadFaderIDList(job),
+        ReadEncoderIDList(job),    ReadBankGroup(job),          ReadLcdAddrStruct(job),
+        ReadWindowFormat(job),     ReadFaderMasterValueDisplay(job), ReadWindowList(job),
+        ReadWindowTreeList(job),   ReadFormSection(job),        ReadFaderValueDisplay(job),
+        ReadDisplayTime(job),      ReadKeyOnJump(job),          ReadKnobCombination(job),
+        ReadInvalidChar(job),      ReadInitDispWindowTree(job), ReadDispStyleList(job),
+        ReadBitMaskPattern(job),
+    };
     std::vector<int> failed;
     for (int i = 0; i < kReaderCount; ++i) {
-        if (!(this->*readers[i])(job))
+        if (!read[i])
             failed.push_back(i);
     }
     return failed;

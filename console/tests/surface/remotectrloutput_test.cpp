@@ -164,3 +164,17 @@ TEST_F(SurfaceManager, AFailedSetUpIsReportedAndSendsNothing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SurfaceManager, ASecondSetUpStartsFromNothing)
+{
+    Start();
+    const size_t categories = mng->Definition().categories[0].size();
+    const size_t windows = mng->Definition().windows.size();
+    ASSERT_TRUE(mng->SetupRemote(map, 1, SurfaceFolder()));
+    EXPECT_EQ(mng->Definition().categories[0].size(), categories);
+    EXPECT_EQ(mng->Definition().windows.size(), windows);
+}
+
+}  // namespace
