@@ -31,8 +31,10 @@ bool TSimpleMarshaller::post(TMarshallEvent::VoidCall dispatch)
 
 HRESULT TSimpleMarshaller::waitForCompletion(bool async, int limitMs)
 {
-    if (NS_Utilities::mainThreadRunning())
+    if (NS_Utilities::mainThreadRunning()) {
+        deleteLater();
         return E_FAIL;
+    }
     HRESULT answer = S_OK;
     {
         std::unique_lock<std::mutex> lock(m_mutex);

@@ -1,5 +1,6 @@
 #include "platform/keymessage.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 
 #include <gtest/gtest.h>
@@ -17,7 +18,12 @@ struct KeyCase {
     DWORD flagBits; // bits 24 to 31 of lParam
 };
 
-class KeyMessageCases : public ::testing::TestWithParam<KeyCase> {};
+// Key events take their device from a running application.
+class KeyMessageCases : public ::testing::TestWithParam<KeyCase> {
+protected:
+    int m_argc = 0;
+    QGuiApplication m_app {m_argc, nullptr};
+};
 
 TEST_P(KeyMessageCases, GiveTheWindowsMessage)
 {
