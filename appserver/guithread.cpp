@@ -61,6 +61,8 @@ void GuiThread::runApplication()
     static int argc = 0;
     {
         QApplication application(argc, nullptr);
+        // Only the server's last release ends this application, not its last window.
+        application.setQuitOnLastWindowClosed(false);
         createDispatcher();
         {
             std::lock_guard<std::mutex> lock(m_mutex);

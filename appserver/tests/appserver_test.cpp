@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,25 @@ TEST(AppServerOwnThread, LastReleaseOffGuiThreadKeepsServerAndApplication)
     EXPECT_TRUE(runOnGui([&ran] { ran = true; }));
     EXPECT_TRUE(ran);
     releaseOnGui(again);
+}
+
+TEST(AppServerOwnThread, ClosingTheLastWindowKeepsTheApplication)
+{
+    CAppServer& server = CAppServer::Instance();
+    QCoreApplication* application = QCoreApplication::instance();
+    ASSERT_TRUE(runOnGui([] {
+        auto* window = new QWidget;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+        window->close();
+    }));
+    // A call after the close's events ran still reaches the same application.
+    bool ran = false;
+    ASSERT_TRUE(runOnGui([] { QCoreApplication::processEvents(); }));
+    EXPECT_TRUE(runOnGui([&ran] { ran = true; }));
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(QCoreApplication::instance(), application);
+    releaseOnGui(server);
 }
 
 TEST(AppServerOwnThread, ReleaseOnGuiThreadQuitsAndInstanceStartsAfresh)
