@@ -1,12 +1,13 @@
 #include "console/definitions/inifiledata.h"
 
-#include <QBuffer>
+#include <QByteArrayView>
 #include <QFile>
 #include <QHash>
 #include <QVarLengthArray>
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -20,11 +21,10 @@ using RepeatCounts = QHash<QByteArray, int>;
 // Stores `entry` under `key`, or under the first free of "1" + key, "2" + key, ...
 void StoreFirstFree(CIniFileData* data, RepeatCounts* repeats, const QByteArray& key, const IniEntry& entry)
 {
-    int& stored = (*repeats)[key];
-    if (data->entries.try_emplace(key, entry).second) {
-        stored = std::max(stored, 1);
+    if (data->entries.try_emplace(key, entry).second)
         return;
-    }
+    // Counted only once a key repeats: most keys never do.
+    int& stored = (*repeats)[key];
     for (int n = std::max(stored, 1);; ++n) {
         if (data->entries.try_emplace(QByteArray::number(n) + key, entry).second) {
             stored = n + 1;
@@ -36,45 +36,45 @@ void StoreFirstFree(CIniFileData* data, RepeatCounts* repeats, const QByteArray&
 QByteArray FirstFreeSection(const CIniFileData& data, RepeatCounts* repeats, const QByteArray& key)
 {
     int& seen = (*repeats)[key];
-    if (!data.Find(key)) {
+    if (!data.entries.count(key)) {
         seen = std::max(seen, 1);
         return key;
     }
     for (int n = std::max(seen, 1);; ++n) {
         QByteArray candidate = '[' + QByteArray::number(n) + ']' + key;
-        if (!data.Find(candidate)) {
+        if (!data.entries.count(candidate)) {
             seen = n + 1;
             return candidate;
         }
     }
 }
 
-bool IsSectionHeader(const QByteArray& line)
+bool IsSectionHeader(QByteArrayView line)
 {
-    const int open = line.indexOf('[');
-    const int close = line.indexOf(']');
+    const qsizetype open = line.indexOf('[');
+    const qsizetype close = line.indexOf(']');
     if (open < 0 || close < open)
         return false;
-    const int semicolon = line.indexOf(';');
+    const qsizetype semicolon = line.indexOf(';');
     return semicolon < 0 || semicolon > close;
 }
 
-QByteArray ValueAfter(const QByteArray& line, int equals)
+QByteArray ValueAfter(QByteArrayView line, qsizetype equals)
 {
-    const int start = equals + 1;
-    for (int i = start; i < line.size(); ++i) {
+    const qsizetype start = equals + 1;
+    for (qsizetype i = start; i < line.size(); ++i) {
         const char c = line.at(i);
         if (c == ';' || c == '\t' || c == '\r')
-            return line.mid(start, i - start);
+            return line.sliced(start, i - start).toByteArray();
     }
-    return line.mid(start);
+    return line.sliced(start).toByteArray();
 }
 
 class Parser {
 public:
     explicit Parser(CIniFileData* data) : m_data(data) {}
 
-    void Line(const QByteArray& line, int number)
+    void Line(QByteArrayView line, int number)
     {
         if (IsSectionHeader(line))
             Header(line, number);
@@ -91,23 +91,26 @@ private:
             m_data->entries[m_section] = IniEntry{number, QByteArray()};
     }
 
-    void Header(const QByteArray& line, int number)
+    void Header(QByteArrayView line, int number)
     {
         CloseSection(number);
-        const int open = line.indexOf('[');
-        const int close = line.indexOf(']');
-        m_section = FirstFreeSection(*m_data, &m_sectionRepeats, line.mid(open, close - open + 1));
+        const qsizetype open = line.indexOf('[');
+        const qsizetype close = line.indexOf(']');
+        m_section = FirstFreeSection(*m_data, &m_sectionRepeats, line.sliced(open, close - open + 1).toByteArray());
     }
 
-    void KeyLine(const QByteArray& line, int number)
+    void KeyLine(QByteArrayView line, int number)
     {
-        const int equals = line.indexOf('=');
+        const qsizetype equals = line.indexOf('=');
         if (equals <= 0)
             return;  // no '=', or an empty key that would collide with the section's own entry
-        const int semicolon = line.indexOf(';');
+        const qsizetype semicolon = line.indexOf(';');
         if (semicolon >= 0 && semicolon < equals)
             return;
-        StoreFirstFree(m_data, &m_keyRepeats, m_section + line.left(equals), IniEntry{number, ValueAfter(line, equals)});
+        QByteArray key;
+        key.reserve(m_section.size() + equals);
+        key.append(m_section).append(line.first(equals));
+        StoreFirstFree(m_data, &m_keyRepeats, key, IniEntry{number, ValueAfter(line, equals)});
     }
 
     CIniFileData* m_data;
@@ -120,43 +123,42 @@ private:
 
 const IniEntry* CIniFileData::Find(const QByteArray& key) const
 {
-    auto it = entries.find(key);
-    return it == entries.end() ? nullptr : &it->second;
+    const auto it = m_index.constFind(key);
+    return it == m_index.cend() ? nullptr : &it.value();
 }
 
-namespace {
-
-void ParseDevice(QIODevice& device, CIniFileData* data)
+void CIniFileData::Index()
 {
-    data->opened = true;
-    Parser parser(data);
-    char buffer[kLineBufferSize];
-    int number = 0;
-    for (;;) {
-        const qint64 read = device.readLine(buffer, sizeof buffer);
-        if (read <= 0)
-            break;
-        ++number;
-        parser.Line(QByteArray(buffer, int(read)), number);
-    }
-    parser.End(number);
+    m_index.clear();
+    m_index.reserve(qsizetype(entries.size()));
+    for (const auto& [key, entry] : entries)
+        m_index.insert(key, entry);
 }
-
-}  // namespace
 
 void ParseIniFile(const QString& path, CIniFileData* data)
 {
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
-        ParseDevice(file, data);
+        ParseIniText(file.readAll(), data);
 }
 
 void ParseIniText(const QByteArray& text, CIniFileData* data)
 {
-    QBuffer buffer;
-    buffer.setData(text);
-    if (buffer.open(QIODevice::ReadOnly))
-        ParseDevice(buffer, data);
+    data->opened = true;
+    Parser parser(data);
+    const char* const begin = text.constData();
+    const qsizetype size = text.size();
+    int number = 0;
+    for (qsizetype at = 0; at < size;) {
+        const qsizetype room = std::min<qsizetype>(size - at, kLineBufferSize - 1);
+        const void* newline = std::memchr(begin + at, '\n', size_t(room));
+        const qsizetype length = newline ? static_cast<const char*>(newline) - (begin + at) + 1 : room;
+        ++number;
+        parser.Line(QByteArrayView(begin + at, length), number);
+        at += length;
+    }
+    parser.End(number);
+    data->Index();
 }
 
 const IniEntry* FindKey(const CIniFileData& data, const QByteArray& section, const QByteArray& key, int index)

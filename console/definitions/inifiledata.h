@@ -3,6 +3,7 @@
 #include "rack_xdk21_console_export.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <map>
@@ -20,7 +21,15 @@ public:
     bool opened = false;
     std::map<QByteArray, IniEntry> entries;
 
+    // Answers from the index that the parse made of `entries`.
     const IniEntry* Find(const QByteArray& key) const;
+    // Makes the index after `entries` changed.
+    void Index();
+
+private:
+    // A lookup in the ordered map compares many keys of the same section byte by byte.
+    // The entries share their bytes with the map's, and a copy of the data stays whole.
+    QHash<QByteArray, IniEntry> m_index;
 };
 
 // Fills `data` from the file; a file that cannot be opened leaves `opened` false.

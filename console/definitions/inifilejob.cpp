@@ -2,6 +2,8 @@
 
 #include "console/definitions/inificache.h"
 
+#include <QVarLengthArray>
+
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -14,11 +16,14 @@ QByteArray SectionKey(const char* name)
 }
 
 // "%d" and "%x" semantics: leading blanks, optional sign, digits up to the first other character.
-int ScanInt(const QByteArray& token, int base)
+int ScanInt(QByteArrayView token, int base)
 {
+    // The token alone, NUL-ended: the bytes after it in the row must not be read as digits.
+    QVarLengthArray<char, 64> text(token.data(), token.data() + token.size());
+    text.append('\0');
     if (base == 16)
-        return int(static_cast<unsigned int>(std::strtoul(token.constData(), nullptr, 16)));
-    const long value = std::strtol(token.constData(), nullptr, 10);
+        return int(static_cast<unsigned int>(std::strtoul(text.constData(), nullptr, 16)));
+    const long value = std::strtol(text.constData(), nullptr, 10);
     if (value > INT_MAX)
         return INT_MAX;
     if (value < INT_MIN)
@@ -92,14 +97,18 @@ int CIniFileJob::GetInt(const char* key, int* out, int index) const
 
 void CIniFileJob::StartTokens(const char* text, const char* delimiters)
 {
-    m_work = QByteArray(text ? text : "");
-    m_delimiters = QByteArray(delimiters ? delimiters : "");
+    // Rows are cut one after another: the copy reuses its buffer.
+    m_work.truncate(0);
+    m_work.append(text ? text : "");
+    m_delimiters.reset();
+    for (const char* d = delimiters; d && *d; ++d)
+        m_delimiters.set(uint8_t(*d));
     m_cursor = 0;
 }
 
-bool CIniFileJob::TakeToken(QByteArray* token)
+bool CIniFileJob::TakeToken(QByteArrayView* token)
 {
-    const auto isDelimiter = [this](char c) { return m_delimiters.contains(c); };
+    const auto isDelimiter = [this](char c) { return m_delimiters.test(uint8_t(c)); };
     while (m_cursor < m_work.size() && isDelimiter(m_work.at(m_cursor)))
         ++m_cursor;
     if (m_cursor >= m_work.size())
@@ -107,11 +116,11 @@ bool CIniFileJob::TakeToken(QByteArray* token)
     const int start = m_cursor;
     while (m_cursor < m_work.size() && !isDelimiter(m_work.at(m_cursor)))
         ++m_cursor;
-    *token = m_work.mid(start, m_cursor - start);
+    *token = QByteArrayView(m_work.constData() + start, m_cursor - start);
     return true;
 }
 
-int CIniFileJob::CopyToken(const QByteArray& token, bool found, char* dst, int dstSize) const
+int CIniFileJob::CopyToken(QByteArrayView token, bool found, char* dst, int dstSize) const
 {
     if (!dst || dstSize <= 0)
         return 0;
@@ -119,7 +128,8 @@ int CIniFileJob::CopyToken(const QByteArray& token, bool found, char* dst, int d
         dst[0] = '\0';
         return 0;
     }
-    std::memcpy(dst, token.constData(), size_t(token.size()) + 1);
+    std::memcpy(dst, token.data(), size_t(token.size()));
+    dst[token.size()] = '\0';
     return 1;
 }
 
@@ -132,8 +142,8 @@ int CIniFileJob::FirstToken(const char* text, const char* delimiters, char* dst,
 void CIniFileJob::FirstTokenString(const char* text, const char* delimiters, QString& out)
 {
     StartTokens(text, delimiters);
-    QByteArray token;
-    out = TakeToken(&token) ? QString::fromLatin1(token) : QString();
+    QByteArrayView token;
+    out = TakeToken(&token) ? QString::fromLatin1(token.data(), token.size()) : QString();
 }
 
 int CIniFileJob::FirstTokenInt(const char* text, const char* delimiters)
@@ -150,19 +160,19 @@ int CIniFileJob::FirstTokenHex(const char* text, const char* delimiters)
 
 int CIniFileJob::NextToken(char* dst, int dstSize)
 {
-    QByteArray token;
+    QByteArrayView token;
     const bool found = TakeToken(&token);
     return CopyToken(token, found, dst, dstSize);
 }
 
 int CIniFileJob::NextTokenInt()
 {
-    QByteArray token;
+    QByteArrayView token;
     return TakeToken(&token) ? ScanInt(token, 10) : 0;
 }
 
 int CIniFileJob::NextTokenHex()
 {
-    QByteArray token;
+    QByteArrayView token;
     return TakeToken(&token) ? ScanInt(token, 16) : 0;
 }

@@ -3,7 +3,9 @@
 #include "console/definitions/inifiledata.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 
+#include <bitset>
 #include <cstddef>
 #include <memory>
 
@@ -62,11 +64,11 @@ public:
 private:
     void StartTokens(const char* text, const char* delimiters);
     // False when no token is left.
-    bool TakeToken(QByteArray* token);
-    int CopyToken(const QByteArray& token, bool found, char* dst, int dstSize) const;
+    bool TakeToken(QByteArrayView* token);
+    int CopyToken(QByteArrayView token, bool found, char* dst, int dstSize) const;
     const IniEntry* Lookup(const char* key, int index) const;
 
-    QByteArray m_delimiters;
+    std::bitset<256> m_delimiters;
     QByteArray m_work;
     int m_cursor = 0;
     QByteArray m_section;
