@@ -15,9 +15,9 @@ export ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=16
 # An input that runs for seconds or takes hundreds of megabytes is a finding: every loader
 # works in time and memory in proportion to its input.
 limits=(-timeout=5 -rss_limit_mb=512 -malloc_limit_mb=32)
-# A definition file's parse and its loaders cost in proportion to its size: capped inputs
-# keep these targets at a thousand inputs a second or more.
-declare -A max_len=([inifile]=2048 [definitionmap]=2048)
+# The reader's syntax fits in small inputs, which keep it at a thousand inputs a second or
+# more. The map target stays uncapped: only whole maps reach its later loaders.
+declare -A max_len=([inifile]=2048)
 for target in "$dir"/fuzz/*_fuzz; do
   name=$(basename "$target" _fuzz)
   work=$(mktemp -d)
