@@ -1,4 +1,4 @@
-// The mixer add-on object, its factory export and its image collection.
+// The mixer add-on object and its image collection.
 #include "addons/mixer/layeraddon.h"
 
 #include "addons/framework/imagecollection.h"
@@ -80,9 +80,4 @@ IEditorExtensions* LayerAddOn::QueryExtension(QWidget* widget, HRESULT* out)
     if (out)
         *out = S_OK;
     return viewOfScrollView<LayerIEditorExtensions>(widget);
-}
-
-extern "C" __attribute__((visibility("default"))) IGenericEditorPluginInterface* terla_rack_xdk_factory()
-{
-    return new LayerAddOn;
 }
