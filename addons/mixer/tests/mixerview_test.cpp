@@ -132,6 +132,16 @@ TEST_F(MixerView, EachStripBindsItsOwnPart)
     EXPECT_FALSE(master->MasterEffectButton->isConnected());
 }
 
+TEST_F(MixerView, AChangeInTheMemoryMovesOnlyThatPartsControl)
+{
+    attach();
+    ASSERT_EQ(api->MAPI_setValue(MixPart, PanParameter, 2, 0x20, api->MAPI_writeFlags(nullptr), 1), S_OK);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->strip(2)->ChPan->value() == 0x20; }, 2000))
+        << view->strip(2)->ChPan->value();
+    EXPECT_NE(view->strip(1)->ChPan->value(), 0x20);
+    EXPECT_NE(view->strip(3)->ChPan->value(), 0x20);
+}
+
 TEST_F(MixerView, VoiceNameIsThePartsVoiceOfItsProgram)
 {
     attach();
