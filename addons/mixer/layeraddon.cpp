@@ -31,6 +31,13 @@ QStringList mixerImageNames()
             "terla_MasterStrip.png"};
 }
 
+LayerAddOn::~LayerAddOn()
+{
+    // A window that outlives its add-on no longer points back to it.
+    if (view_)
+        view_->forgetOwner();
+}
+
 int LayerAddOn::GetFeatureCount(HRESULT* out)
 {
     if (out)
