@@ -1,4 +1,4 @@
-// The mixer add-on object, its factory export and its image collection.
+// The mixer add-on object and its image collection.
 #include "addons/mixer/layeraddon.h"
 
 #include "addons/framework/imagecollection.h"
@@ -29,6 +29,13 @@ QStringList mixerImageNames()
             "terla_MuteBtn.png",        "terla_OFF_TRX.png",          "terla_SliderKnob.png",
             "terla_MasterSliderKnob.png", "terla_SoloBtn.png",        "terla_MainMixerView.png",
             "terla_MasterStrip.png"};
+}
+
+LayerAddOn::~LayerAddOn()
+{
+    // A window that outlives its add-on no longer points back to it.
+    if (view_)
+        view_->forgetOwner();
 }
 
 int LayerAddOn::GetFeatureCount(HRESULT* out)
@@ -80,9 +87,4 @@ IEditorExtensions* LayerAddOn::QueryExtension(QWidget* widget, HRESULT* out)
     if (out)
         *out = S_OK;
     return viewOfScrollView<LayerIEditorExtensions>(widget);
-}
-
-extern "C" __attribute__((visibility("default"))) IGenericEditorPluginInterface* terla_rack_xdk_factory()
-{
-    return new LayerAddOn;
 }

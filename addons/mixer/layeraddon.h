@@ -6,6 +6,8 @@ class LayerIEditorExtensions;
 
 class LayerAddOn : public ViewAddOn {
 public:
+    ~LayerAddOn() override;
+
     int GetFeatureCount(HRESULT* out) override;
     FeatureDescriptor* GetFeatureDescriptor(int id, HRESULT* out) override;
     QWidget* CreateFeature(int windowIndex, HRESULT* out) override;

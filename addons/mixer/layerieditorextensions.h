@@ -27,6 +27,9 @@ public:
     HRESULT SetContext(IMemAPI* api) override;
     HRESULT GetAddOn(IGenericEditorPluginInterface** out) override;
 
+    // The add-on went first.
+    void forgetOwner() { owner_ = nullptr; }
+
     ChannelStripEx* strip(int index) const { return strips_[index]; }
     MasterStripEx* masterStrip() const { return master_; }
     // The control bound to (element, instance, parameter); null when none is.

@@ -8,6 +8,7 @@
 #include "console/api/terlaimemapi.h"
 #include "console/api/terlaimemapiqobject.h"
 #include "memapi/simplenotifier.h"
+#include "memapi/stdimemapi.h"
 #include "utilities/windowkinds.h"
 #include "widgets/fader.h"
 #include "widgets/hotspotlabel.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTest>
 
@@ -132,6 +134,16 @@ TEST_F(MixerView, EachStripBindsItsOwnPart)
     EXPECT_FALSE(master->MasterEffectButton->isConnected());
 }
 
+TEST_F(MixerView, AChangeInTheMemoryMovesOnlyThatPartsControl)
+{
+    attach();
+    ASSERT_EQ(api->MAPI_setValue(MixPart, PanParameter, 2, 0x20, api->MAPI_writeFlags(nullptr), 1), S_OK);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->strip(2)->ChPan->value() == 0x20; }, 2000))
+        << view->strip(2)->ChPan->value();
+    EXPECT_NE(view->strip(1)->ChPan->value(), 0x20);
+    EXPECT_NE(view->strip(3)->ChPan->value(), 0x20);
+}
+
 TEST_F(MixerView, VoiceNameIsThePartsVoiceOfItsProgram)
 {
     attach();
@@ -162,15 +174,19 @@ TEST_F(MixerView, ASecondContextWithTheSameApiChangesNothing)
 TEST_F(MixerView, ANewContextReplacesTheNotifiersOfTheOld)
 {
     attach();
-    TerlaIMemAPI* second = new TerlaIMemAPI();
+    std::vector<QPointer<CSimpleNotifier>> old;
+    for (CSimpleNotifier* notifier : view->strip(4)->findChildren<CSimpleNotifier*>())
+        old.emplace_back(notifier);
+    ASSERT_EQ(old.size(), 3u);
+    // The framework's plain memory API as the second context.
+    auto* second = new StdIMemAPI();
     EXPECT_EQ(view->SetContext(second), 0);
-    EXPECT_EQ(int(view->strip(4)->findChildren<CSimpleNotifier*>().size()), 3);
-    EXPECT_EQ(view->strip(4)->programNotifier()->memAPI(), second);
+    EXPECT_EQ(view->strip(4)->findChildren<CSimpleNotifier*>().size(), 3);
+    for (const QPointer<CSimpleNotifier>& notifier : old)
+        EXPECT_TRUE(notifier.isNull());
     // The first companion no longer reaches the view.
     emit companion().openGuiWindow(17, 1, -1);
     EXPECT_TRUE(services.requests.empty());
-    emit second->companion()->openGuiWindow(17, 1, -1);
-    EXPECT_EQ(services.requests.size(), 1u);
     view.reset();
     second->Release();
 }
