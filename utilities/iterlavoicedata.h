@@ -1,11 +1,13 @@
 #pragma once
 // The voice and document side of the memory API's companion, as the dialogs, the toolbar
 // and the views reach it: they cast MAPI_qself() to this interface. It holds the document
-// state, the bulk stop and the names of categories, banks and voice headers so far; the
-// voice, library and clipboard operations join it with the voice-data work. Every
+// state, the bulk stop, the names of categories, banks and voice headers and the voice
+// buffer so far; the voice, library and clipboard operations join it with the voice-data
+// work. Every
 // operation answers a null text, false or -1 without the device model.
 #include "rack_xdk21_utilities_export.h"
 
+#include <QByteArray>
 #include <QString>
 
 // Exported so that its type information is one across the libraries that cast it.
@@ -33,6 +35,12 @@ public:
     // announces it.
     virtual void setCurrentFileName(const QString& name) = 0;
     virtual const QString& currentFileName() = 0;
+    // Stored voices first..last of a category as voice clipboard bytes ("u", category,
+    // first, last, the images); false when a voice is outside the category.
+    virtual bool copyVoicesToBuffer(int category, int first, int last, QByteArray* bytes) = 0;
+    // Such bytes written from voice on, as far as the category reaches; 1 when the bytes fit
+    // the category and every write succeeded, else 0.
+    virtual int pasteVoicesFromBuffer(int category, int voice, QByteArray* bytes) = 0;
     // Stops every bulk transfer in progress.
     virtual void stopBulk() = 0;
 

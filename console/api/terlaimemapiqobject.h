@@ -75,6 +75,8 @@ public:
     void setModified(bool modified) override;
     void setCurrentFileName(const QString& name) override;
     const QString& currentFileName() override;
+    bool copyVoicesToBuffer(int category, int first, int last, QByteArray* bytes) override;
+    int pasteVoicesFromBuffer(int category, int voice, QByteArray* bytes) override;
     void stopBulk() override;
 
     // The bulk pacing, for tests that drive it.
