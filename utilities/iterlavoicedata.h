@@ -1,15 +1,31 @@
 #pragma once
 // The voice and document side of the memory API's companion, as the dialogs, the toolbar
 // and the views reach it: they cast MAPI_qself() to this interface. It holds the document
-// state and the bulk stop so far; the voice, bank and library operations join it with
-// the voice-data work.
+// state, the bulk stop, the names of categories, banks and voice headers and the voice
+// buffer so far; the voice, library and clipboard operations join it with the voice-data
+// work. Every
+// operation answers a null text, false or -1 without the device model.
 #include "rack_xdk21_utilities_export.h"
 
+#include <QByteArray>
 #include <QString>
 
 // Exported so that its type information is one across the libraries that cast it.
 class RACK_XDK21_UTILITIES_EXPORT ITerlaVoiceData {
 public:
+    // Null, or -1, for a category that cannot be edited.
+    virtual QString editableCategoryName(int category) = 0;
+    virtual int editableCategoryTemplate(int category) = 0;
+    virtual QString categoryName(int category) = 0;
+    // -1 for a category with bit 0x8000 set.
+    virtual int categoryTemplate(int category) = 0;
+    virtual QString bankName(int msb, int lsb) = 0;
+    virtual bool isCategoryEditable(int category) = 0;
+    // A row of the voice bank list; a row of one category is named by that category.
+    virtual QString bankAt(short row, short* category, short* msb, short* lsb) = 0;
+    virtual QString voiceHeaderText(short category, short voice) = 0;
+    // The first header item, and the second through `second`; both null on failure.
+    virtual QString voiceHeaderItems(short category, short voice, QString* second) = 0;
     // The multi document must be saved to its file.
     virtual bool documentDirty() = 0;
     virtual void setDocumentDirty(bool dirty) = 0;
@@ -19,6 +35,12 @@ public:
     // announces it.
     virtual void setCurrentFileName(const QString& name) = 0;
     virtual const QString& currentFileName() = 0;
+    // Stored voices first..last of a category as voice clipboard bytes ("u", category,
+    // first, last, the images); false when a voice is outside the category.
+    virtual bool copyVoicesToBuffer(int category, int first, int last, QByteArray* bytes) = 0;
+    // Such bytes written from voice on, as far as the category reaches; 1 when the bytes fit
+    // the category and every write succeeded, else 0.
+    virtual int pasteVoicesFromBuffer(int category, int voice, QByteArray* bytes) = 0;
     // Stops every bulk transfer in progress.
     virtual void stopBulk() = 0;
 

@@ -9,6 +9,7 @@
 #include "console/documents/libraryfile.h"
 #include "console/map/mixnameregistry.h"
 #include "console/memory/synthmemory.h"
+#include "console/recall/recalllogic.h"
 #include "console/surface/remotectrlmng.h"
 #include "console/transfers/bulk.h"
 #include "utilities/systemhelpers.h"
@@ -51,6 +52,9 @@ TerlaIMemAPI::TerlaIMemAPI()
     facade_ = std::move(facade);
     companion_ = new TerlaIMemAPIQObject(this);
     qself_ = companion_;
+    recall_ = new RecallLogic(apiLock());
+    CAppServer::MoveToGuiThread(recall_);
+    recall_->buildFeatureList(facade_.get());
 }
 
 TerlaIMemAPI::~TerlaIMemAPI()
@@ -60,6 +64,7 @@ TerlaIMemAPI::~TerlaIMemAPI()
         finalRelease_ = true;
     }
     stopTask();
+    destroyRecall();
     {
         QMutexLocker lock(&apiLock());
         facade_.reset();
@@ -85,6 +90,25 @@ void TerlaIMemAPI::removeTranslator()
         return;
     QCoreApplication::removeTranslator(translator_.get());
     translator_.reset();
+}
+
+void TerlaIMemAPI::destroyRecall()
+{
+    RecallLogic* recall = nullptr;
+    {
+        QMutexLocker lock(&apiLock());
+        recall = std::exchange(recall_, nullptr);
+        if (!recall)
+            return;
+        recall->cancelRecall();
+        recall->detach();
+    }
+    // Its tick takes the lock, so the thread ends outside it.
+    recall->stopTimerThread();
+    if (recall->thread() == QThread::currentThread())
+        delete recall;
+    else
+        recall->deleteLater();
 }
 
 void TerlaIMemAPI::destroyCompanion()

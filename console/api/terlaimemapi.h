@@ -12,6 +12,7 @@
 
 class CSynthMemory;
 class QTranslator;
+class RecallLogic;
 class TerlaIMemAPIQObject;
 
 class RACK_XDK21_CONSOLE_EXPORT TerlaIMemAPI : public StdIMemAPI {
@@ -34,6 +35,7 @@ public:
     // lock.
     CSynthMemory* synthMemory() const { return facade_.get(); }
     TerlaIMemAPIQObject* companion() const { return companion_; }
+    RecallLogic* recall() const { return recall_; }
     QRecursiveMutex& apiMutex() { return apiLock(); }
 
     // Alerts the observers of one address (the eight switch bits too for a switch byte).
@@ -88,6 +90,12 @@ public:
     HRESULT MAPI_saveToStream(IStream* stream) override;
     HRESULT MAPI_loadFromStream(IStream* stream) override;
     HRESULT MAPI_applyPreferences() override;
+    // The host's recall of the multi and the user banks.
+    HRESULT MAPI_startRecall(int32_t reserved, int32_t upload, int32_t features, void* progressSink,
+                             int32_t reserved2) override;
+    HRESULT MAPI_recallStatus(int32_t* first, char16_t** names, int32_t* second, bool* flag,
+                              int32_t* progress) override;
+    HRESULT MAPI_cancelRecall() override;
     int32_t MAPI_blockInfo(int16_t block, int32_t* flagByte, int32_t* extra) override;
     int32_t MAPI_byteAt(const uint8_t* data, int32_t position) override;
     HRESULT MAPI_paramAddress(int16_t block, int32_t n, uint8_t* address3) override;
@@ -100,6 +108,8 @@ private:
     void installTranslator();
     void removeTranslator();
     void destroyCompanion();
+    void destroyRecall();
+    bool isPortSelected(int channel, int direction);
     // Visits the children first, then the object itself when it is a proxy.
     void visitTree(int action, QObject* object, int instance);
     void visitProxy(int action, QObject* object, TMemProxy* proxy, int instance);
@@ -115,6 +125,7 @@ private:
 
     std::unique_ptr<CSynthMemory> facade_;
     TerlaIMemAPIQObject* companion_ = nullptr; // owned
+    RecallLogic* recall_ = nullptr; // owned
     TMIDIProxyInOut* surfacePort_ = nullptr; // channel 1; guarded by the API lock
     std::unique_ptr<QTranslator> translator_;
     bool registryHeld_ = false;

@@ -338,13 +338,14 @@ void TerlaIMemAPIQObject::setCurrentFileName(const QString& name)
     }
     const QFileInfo file(name);
     QDir::setCurrent(file.absolutePath());
-    // An imported voice library does not rename the document.
+    // An imported voice library does not rename the document; another name changes only
+    // its extension.
     if (name.contains(QLatin1String(kVoiceLibraryExtension), Qt::CaseInsensitive))
         return;
     QString stored = name;
     if (file.suffix() != QLatin1String(kDocumentExtension))
-        stored
-            = file.path() + QLatin1Char('/') + file.baseName() + QLatin1Char('.') + QLatin1String(kDocumentExtension);
+        stored = file.path() + QLatin1Char('/') + file.completeBaseName() + QLatin1Char('.')
+                 + QLatin1String(kDocumentExtension);
     currentFileName_ = stored;
     emit currentFileNameChanged(stored);
 }

@@ -60,12 +60,23 @@ public:
     int DSL_closeDocument() override;
 
     // The voice data interface.
+    QString editableCategoryName(int category) override;
+    int editableCategoryTemplate(int category) override;
+    QString categoryName(int category) override;
+    int categoryTemplate(int category) override;
+    QString bankName(int msb, int lsb) override;
+    bool isCategoryEditable(int category) override;
+    QString bankAt(short row, short* category, short* msb, short* lsb) override;
+    QString voiceHeaderText(short category, short voice) override;
+    QString voiceHeaderItems(short category, short voice, QString* second) override;
     bool documentDirty() override;
     void setDocumentDirty(bool dirty) override;
     bool isModified() override;
     void setModified(bool modified) override;
     void setCurrentFileName(const QString& name) override;
     const QString& currentFileName() override;
+    bool copyVoicesToBuffer(int category, int first, int last, QByteArray* bytes) override;
+    int pasteVoicesFromBuffer(int category, int voice, QByteArray* bytes) override;
     void stopBulk() override;
 
     // The bulk pacing, for tests that drive it.

@@ -8,6 +8,8 @@
 namespace {
 
 constexpr int kEditCategory = 0;
+// A receiver that starts several transfers is connected once, not once per transfer.
+constexpr auto kOnce = Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection);
 
 }  // namespace
 
@@ -18,9 +20,9 @@ IPrmBulkEngine* CSynthMemory::ConnectRequest(CPrmCtrl* map, QObject* receiver)
         return nullptr;
     if (receiver && bulk->Signals()) {
         QObject::connect(bulk->Signals(), SIGNAL(bulkRcvProgressChanged(int)), receiver,
-                         SLOT(onRcvProgressChanged(int)), Qt::DirectConnection);
+                         SLOT(onRcvProgressChanged(int)), kOnce);
         QObject::connect(bulk->Signals(), SIGNAL(bulkRcvErrorOccurred(int)), receiver, SLOT(OnRcvErrorOccured(int)),
-                         Qt::DirectConnection);
+                         kOnce);
     }
     return bulk;
 }
@@ -33,7 +35,7 @@ IPrmBulkEngine* CSynthMemory::ConnectSend(CPrmCtrl* map, QObject* receiver)
     m_sendingMap = map;
     if (receiver && bulk->Signals())
         QObject::connect(bulk->Signals(), SIGNAL(bulkSendProgressChanged(int,int)), receiver,
-                         SLOT(onSendProgressChanged(int,int)), Qt::DirectConnection);
+                         SLOT(onSendProgressChanged(int,int)), kOnce);
     return bulk;
 }
 

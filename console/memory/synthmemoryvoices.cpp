@@ -208,9 +208,11 @@ bool CSynthMemory::PasteVoices(int category, int n, const QByteArray& bytes)
     const int size = info->imageSize;
     if (last < first || size <= 0 || bytes.size() != (last - first + 1) * size + kVoiceClipHeader)
         return false;
+    // A write that fails ends the paste as a failure.
     for (int i = 0; i <= last - first && n + i < info->voiceNum; ++i) {
         const QByteArray image = bytes.mid(kVoiceClipHeader + i * size, size);
-        m_voiceMap->SetVoiceImage(category, image, category, n + i);
+        if (!m_voiceMap->SetVoiceImage(category, image, category, n + i))
+            return false;
     }
     return true;
 }

@@ -24,6 +24,15 @@ void CustomBulkTimerThread::requestStop()
     m_stop = true;
 }
 
+bool CustomBulkTimerThread::resume()
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_looping)
+        return false;
+    m_stop = false;
+    return true;
+}
+
 bool CustomBulkTimerThread::stopAndWait()
 {
     if (!isRunning() || currentThread() == this)
@@ -38,6 +47,7 @@ void CustomBulkTimerThread::run()
     {
         QMutexLocker lock(&m_mutex);
         m_stop = false;
+        m_looping = true;
         interval = m_interval;
     }
     for (bool stop = false; !stop;) {
@@ -46,5 +56,6 @@ void CustomBulkTimerThread::run()
         QMutexLocker lock(&m_mutex);
         stop = m_stop;
         interval = m_interval;
+        m_looping = !stop;
     }
 }

@@ -22,6 +22,9 @@ public:
 
     void setInterval(int ms);
     void requestStop();
+    // Takes back a stop request that the thread has not acted on; false once it has left
+    // its loop (or never entered it).
+    bool resume();
     // Ends a running thread (not from the thread itself); false when it did not end in time.
     bool stopAndWait();
     // Tests replace the sleep, so that their time does not grow with the interval.
@@ -36,4 +39,5 @@ private:
     QMutex m_mutex;
     int m_interval = 0;
     bool m_stop = false;
+    bool m_looping = false;
 };

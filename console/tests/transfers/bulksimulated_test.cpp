@@ -1,8 +1,7 @@
 // Bulk transfers between the memory API and the simulated TERLA-RACK on the loopback
 // driver: the companion starts them and relays their progress; the rack's answers come
 // in through the memory API's port input on a thread of their own.
-#include "console/tests/api/apifixture.h"
-#include "console/tests/fixtures/loopbackdeviceport.h"
+#include "console/tests/fixtures/bulkonloopback.h"
 #include "console/map/prmctrl.h"
 #include "console/transfers/bulk.h"
 #include "console/transfers/custombulktimerthread.h"
@@ -21,132 +20,6 @@
 namespace {
 
 using Fault = SimulatedRack::Fault;
-
-// Preferences as far as the transfers read them.
-class TransferPrefs : public IPrefsQuery {
-public:
-    QVariant PQ_get(int key) override { return key == PrefDumpTransmitInterval ? QVariant(interval) : QVariant(0); }
-    QUuid PQ_portGuid(bool) override { return QUuid(); }
-    HRESULT PQ_set(int key, const QVariant& value) override
-    {
-        if (key == PrefPresetVoicesLoaded)
-            presetsLoaded = value.toInt();
-        return S_OK;
-    }
-    HRESULT PQ_queryHost(void**) override { return E_NOTIMPL; }
-    HRESULT PQ_save(QDataStream&) override { return E_NOTIMPL; }
-    HRESULT PQ_load(QDataStream&) override { return E_NOTIMPL; }
-    HRESULT PQ_saveLayout(QDataStream&) override { return E_NOTIMPL; }
-    HRESULT PQ_loadLayout(QDataStream&) override { return E_NOTIMPL; }
-
-    int interval = 30;
-    int presetsLoaded = -1;
-};
-
-struct MultiBlock {
-    uint8_t high, middle;
-    int size;
-};
-
-// The 22 multi dumps of the device sheet.
-std::vector<MultiBlock> MultiBlocks()
-{
-    std::vector<MultiBlock> blocks = {{0x36, 0x00, 81}, {0x36, 0x01, 36}, {0x36, 0x02, 37}, {0x36, 0x10, 20}};
-    for (uint8_t p = 0; p < 16; ++p)
-        blocks.push_back({0x37, p, 64});
-    blocks.push_back({0x37, 0x60, 64});
-    blocks.push_back({0x37, 0x61, 64});
-    return blocks;
-}
-
-class BulkOnLoopback : public ApiFixture {
-protected:
-    void SetUp() override
-    {
-        ApiFixture::SetUp();
-        midiLoopback().reset();
-        attached = std::make_unique<SimulatedRackOnLoopback>(rack, midiLoopback(), 0);
-        port = std::make_unique<LoopbackDevicePort>(midiLoopback());
-        ASSERT_TRUE(port->IsOpen());
-        ASSERT_EQ(api->MAPI_setPortAccessor(port.get(), &prefs, 0, nullptr), S_OK);
-        engine = static_cast<CBulk*>(facade().MultiMap()->BulkEngine());
-        voiceEngine = static_cast<CBulk*>(facade().VoiceMap()->BulkEngine());
-        for (CBulk* e : {engine, voiceEngine})
-            e->SetClock([this] { return now.load(); });
-        QObject::connect(&companion(), &TerlaIMemAPIQObject::bulkProgressChanged, &companion(),
-                         [this](int p) {
-                             std::lock_guard<std::mutex> lock(mutex);
-                             progress.emplace_back(p, now.load());
-                         },
-                         Qt::DirectConnection);
-        QObject::connect(&companion(), &TerlaIMemAPIQObject::bulkRcvErrorOccurred, &companion(),
-                         [this](int code) {
-                             std::lock_guard<std::mutex> lock(mutex);
-                             errors.push_back(code);
-                         },
-                         Qt::DirectConnection);
-    }
-    void TearDown() override
-    {
-        api->MAPI_setPortAccessor(nullptr, nullptr, 0, nullptr);
-        port.reset();
-        attached.reset();
-        midiLoopback().reset();
-        ApiFixture::TearDown();
-    }
-
-    // Hands every answer to the memory API from another thread, `step` ms apart, then
-    // delivers what that thread posted to the GUI thread.
-    void PumpFromMidiThread(qint64 step)
-    {
-        std::thread midi([this, step] {
-            for (QByteArray m = port->Next(); !m.isEmpty(); m = port->Next()) {
-                now += step;
-                api->MAPI_portInput(0, m.constData(), int(m.size()), false, false);
-            }
-        });
-        midi.join();
-        QCoreApplication::sendPostedEvents();
-    }
-
-    QByteArray DeviceMulti() const
-    {
-        QByteArray bytes;
-        for (const MultiBlock& b : MultiBlocks()) {
-            for (int i = 0; i < b.size; ++i)
-                bytes.append(char(rack.editByte(b.high, b.middle, uint8_t(i)).value_or(0xFF)));
-        }
-        return bytes;
-    }
-
-    QByteArray StoredMulti()
-    {
-        int size = 0;
-        const uint8_t* image = facade().MultiMap()->GetVoiceImage(0, 0, &size);
-        return image ? QByteArray(reinterpret_cast<const char*>(image) + 1, size - 1) : QByteArray();
-    }
-
-    QByteArray EditorMulti()
-    {
-        QByteArray bytes;
-        for (const MultiBlock& b : MultiBlocks()) {
-            for (int i = 0; i < b.size; ++i)
-                bytes.append(char(facade().GetValue(b.high, b.middle, i)));
-        }
-        return bytes;
-    }
-
-    SimulatedRack rack;
-    std::unique_ptr<SimulatedRackOnLoopback> attached;
-    std::unique_ptr<LoopbackDevicePort> port;
-    TransferPrefs prefs;
-    CBulk* engine = nullptr;
-    CBulk* voiceEngine = nullptr;
-    std::atomic<qint64> now{0};
-    std::mutex mutex;
-    std::vector<std::pair<int, qint64>> progress;
-    std::vector<int> errors;
-};
 
 TEST_F(BulkOnLoopback, TheMultiRequestBringsTheDevicesMulti)
 {
