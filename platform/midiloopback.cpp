@@ -288,6 +288,7 @@ int MidiLoopback::completeHeld(int count)
 
 MidiLoopback& midiLoopback()
 {
-    static MidiLoopback loopback;
+    // Never destroyed: a MIDI thread may still close its ports while the process exits.
+    static MidiLoopback& loopback = *new MidiLoopback;
     return loopback;
 }

@@ -34,7 +34,8 @@ struct OpenDevices {
 
 OpenDevices& openDevices()
 {
-    static OpenDevices devices;
+    // Never destroyed: a MIDI thread may still close its devices while the process exits.
+    static OpenDevices& devices = *new OpenDevices;
     return devices;
 }
 

@@ -29,7 +29,8 @@ struct HandleTable {
 
 HandleTable& Table()
 {
-    static HandleTable table;
+    // Never destroyed: a MIDI thread may still close its events while the process exits.
+    static HandleTable& table = *new HandleTable;
     return table;
 }
 
