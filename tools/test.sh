@@ -9,9 +9,9 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 
 "$top/tools/build.sh" "$top/build"
-ctest --test-dir "$top/build" --output-on-failure --parallel "$jobs" --repeat after-failure:2
+ctest --test-dir "$top/build" --output-on-failure --parallel "$jobs" --repeat until-pass:2
 
 "$top/tools/fuzz.sh" 15
 
 "$top/tools/build.sh" "$top/build-asan" -DTERLA_SANITIZE=ON -DTERLA_BUILD_BENCH=OFF
-ctest --test-dir "$top/build-asan" --output-on-failure --parallel "$jobs" --repeat after-failure:2
+ctest --test-dir "$top/build-asan" --output-on-failure --parallel "$jobs" --repeat until-pass:2
