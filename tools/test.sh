@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds and runs every test: once normally, then a short run of
 # every fuzz target, then every test again under AddressSanitizer and
-# UndefinedBehaviorSanitizer. A failed test runs once more before it counts: a few
-# thread-heavy tests of the MIDI host are known to crash rarely at process end under load.
+# UndefinedBehaviorSanitizer. A failed test runs once more before it counts: some tests
+# race threads against each other, and a heavily loaded machine can miss their limits.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/setup.sh"
