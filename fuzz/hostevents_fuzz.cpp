@@ -43,5 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     HostBatchInfo info {sizeof(HostBatchInfo), 0, 1, 0, HostCapMidiInput, {}};
     routing.filter.FilterEvents(batch, &info);
     batch->Release();
+    // The test memory API records what reached it; one input's record is enough.
+    routing.root.api->forgetReceived();
     return 0;
 }

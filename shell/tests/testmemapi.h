@@ -58,6 +58,12 @@ public:
         return inputs;
     }
 
+    void forgetReceived()
+    {
+        QMutexLocker locker(&m_record);
+        inputs.clear();
+    }
+
     TMIDIProxyInOut* ports[2] = {nullptr, nullptr};
     QByteArray stateToSave;
     std::vector<QByteArray> loadedStates;
