@@ -8,7 +8,7 @@
 #include "shell/compihxnotificationsink.h"
 #include "shell/compihxservices.h"
 #include "shell/compipersiststream.h"
-#include "shell/compispecifypropertypages.h"
+#include "shell/propertypagelist.h"
 #include "shell/cuserinterfaceserver.h"
 #include "shell/editoriprefsquery.h"
 #include "shell/objectwrapper.h"

@@ -1,7 +1,7 @@
 // The shared add-on object of the view add-ons.
 #include "addons/framework/viewaddon.h"
 
-#include "addons/framework/menuspec.h"
+#include "addons/framework/menuentries.h"
 
 HRESULT ViewAddOn::QueryInterface(REFIID iid, void** object)
 {

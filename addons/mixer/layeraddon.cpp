@@ -2,7 +2,7 @@
 #include "addons/mixer/layeraddon.h"
 
 #include "addons/framework/imagecollection.h"
-#include "addons/framework/menuspec.h"
+#include "addons/framework/menuentries.h"
 #include "addons/framework/terlascrollview.h"
 #include "addons/mixer/layerieditorextensions.h"
 #include "platform/uuidguid.h"
@@ -49,8 +49,8 @@ FeatureDescriptor* LayerAddOn::GetFeatureDescriptor(int id, HRESULT* out)
 {
     FeatureDescriptor* descriptor = nullptr;
     if (id == 1) {
-        MenuItemSpec item;
-        item.menu = windowsMenuSpec();
+        MenuItemEntry item;
+        item.menu = windowsMenuEntries();
         item.order = 3;
         item.name = QStringLiteral("Part Mixer");
         item.caption = tr("Part Mixer");

@@ -1,5 +1,5 @@
 // Filling and freeing a view feature's descriptor.
-#include "addons/framework/menuspec.h"
+#include "addons/framework/menuentries.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@ namespace {
 
 const GUID Id = {0x12345678, 0x1, 0x2, {1, 2, 3, 4, 5, 6, 7, 8}};
 
-MenuItemSpec item(const QString& accelerator)
+MenuItemEntry item(const QString& accelerator)
 {
-    MenuItemSpec spec;
-    spec.menu = windowsMenuSpec();
+    MenuItemEntry spec;
+    spec.menu = windowsMenuEntries();
     spec.order = 3;
     spec.name = QStringLiteral("Part Mixer");
     spec.caption = QStringLiteral("Part Mixer");
@@ -20,7 +20,7 @@ MenuItemSpec item(const QString& accelerator)
 
 } // namespace
 
-TEST(MenuSpec, DescriptorCarriesTheItemTheMenuAndTheFlags)
+TEST(MenuEntries, DescriptorCarriesTheItemTheMenuAndTheFlags)
 {
     FeatureDescriptor* d = newViewFeatureDescriptor(Id, item("Ctrl+1"), "Part Mixer", FD_AutoOpen | FD_KeepOnClose);
     ASSERT_NE(d, nullptr);
@@ -38,7 +38,7 @@ TEST(MenuSpec, DescriptorCarriesTheItemTheMenuAndTheFlags)
     EXPECT_EQ(releaseFeatureDescriptor(d), S_OK);
 }
 
-TEST(MenuSpec, NoAcceleratorTextGivesNone)
+TEST(MenuEntries, NoAcceleratorTextGivesNone)
 {
     FeatureDescriptor* d = newViewFeatureDescriptor(Id, item(QString()), "x", 0);
     EXPECT_EQ(d->accelerator, nullptr);
@@ -46,7 +46,7 @@ TEST(MenuSpec, NoAcceleratorTextGivesNone)
     EXPECT_EQ(releaseFeatureDescriptor(d), S_OK);
 }
 
-TEST(MenuSpec, ReleasingNullFails)
+TEST(MenuEntries, ReleasingNullFails)
 {
     EXPECT_EQ(releaseFeatureDescriptor(nullptr), E_FAIL);
 }

@@ -1,16 +1,16 @@
 // Filling and freeing the view add-ons' feature descriptors.
-#include "addons/framework/menuspec.h"
+#include "addons/framework/menuentries.h"
 
 #include <QCoreApplication>
 
 #include <utility>
 
-MenuSpec windowsMenuSpec()
+MenuEntries windowsMenuEntries()
 {
-    return {QCoreApplication::translate("MenuSpec", "&Windows"), 4, 80};
+    return {QCoreApplication::translate("MenuEntries", "&Windows"), 4, 80};
 }
 
-FeatureDescriptor* newViewFeatureDescriptor(const GUID& addOnId, const MenuItemSpec& item, const QString& caption,
+FeatureDescriptor* newViewFeatureDescriptor(const GUID& addOnId, const MenuItemEntry& item, const QString& caption,
                                             uint16_t flags)
 {
     auto* descriptor = new FeatureDescriptor;

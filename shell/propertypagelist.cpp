@@ -1,4 +1,4 @@
-#include "shell/compispecifypropertypages.h"
+#include "shell/propertypagelist.h"
 
 #include "platform/comalloc.h"
 #include "shell/editorclsid.h"

@@ -6,14 +6,14 @@
 
 #include <QString>
 
-struct MenuSpec {
+struct MenuEntries {
     QString text; // translated
     uint16_t order = 2100;
     int id = -1;
 };
 
-struct MenuItemSpec {
-    MenuSpec menu;
+struct MenuItemEntry {
+    MenuEntries menu;
     uint16_t order = 2100;
     int id = -1;
     QString name;        // untranslated
@@ -22,12 +22,12 @@ struct MenuItemSpec {
 };
 
 // The "&Windows" menu of the view add-ons.
-MenuSpec windowsMenuSpec();
+MenuEntries windowsMenuEntries();
 
 // A new descriptor of the add-on's feature: caption, accelerator, menu path (menu "[/]"
 // caption) and orders from the item, menu and item ids left automatic, the flags ORed
 // into the default.
-FeatureDescriptor* newViewFeatureDescriptor(const GUID& addOnId, const MenuItemSpec& item, const QString& caption,
+FeatureDescriptor* newViewFeatureDescriptor(const GUID& addOnId, const MenuItemEntry& item, const QString& caption,
                                             uint16_t flags);
 // Deletes the owned objects, then the record; E_FAIL for null.
 HRESULT releaseFeatureDescriptor(FeatureDescriptor* descriptor);
