@@ -1,10 +1,10 @@
 #pragma once
 // The voice and document side of the memory API's companion, as the dialogs, the toolbar
-// and the views reach it: they cast MAPI_qself() to this interface. It holds the document
-// state, the bulk stop, the names of categories, banks and voice headers and the voice
-// buffer so far; the voice, library and clipboard operations join it with the voice-data
-// work. Every
-// operation answers a null text, false or -1 without the device model.
+// and the views reach it: they cast MAPI_qself() to this interface. Names of categories,
+// banks and voices, loading and storing voices, compare mode, the voice clipboard, voice
+// libraries, single-voice sends, the edit voice's name, the current file name and the
+// plug-in board slots. Operations are in slot order. Every operation answers a null text,
+// false or -1 without the device model.
 #include "rack_xdk21_utilities_export.h"
 
 #include <QByteArray>
@@ -13,9 +13,14 @@
 // Exported so that its type information is one across the libraries that cast it.
 class RACK_XDK21_UTILITIES_EXPORT ITerlaVoiceData {
 public:
+    // --- library files (0-2)
+
     // Null, or -1, for a category that cannot be edited.
     virtual QString editableCategoryName(int category) = 0;
     virtual int editableCategoryTemplate(int category) = 0;
+
+    // --- library voice names (5)
+
     virtual QString categoryName(int category) = 0;
     // -1 for a category with bit 0x8000 set.
     virtual int categoryTemplate(int category) = 0;
@@ -26,11 +31,32 @@ public:
     virtual QString voiceHeaderText(short category, short voice) = 0;
     // The first header item, and the second through `second`; both null on failure.
     virtual QString voiceHeaderItems(short category, short voice, QString* second) = 0;
+
+    // --- voice editing (13-20)
+
+    // --- copying and pasting voices (21-22)
+
+    // --- moving and sending voices (23-26)
+
+    // The voice map's current voice: false when none is recorded; `found` tells whether
+    // the voice itself is known, not only its category.
+    virtual bool currentVoice(short* category, short* voice, bool* found) = 0;
+
+    // --- drum key note (28-29)
+
     // The multi document must be saved to its file.
     virtual bool documentDirty() = 0;
     virtual void setDocumentDirty(bool dirty) = 0;
+
+    // --- voice-stored flag (32-33)
+
     virtual bool isModified() = 0;
     virtual void setModified(bool modified) = 0;
+
+    // --- clipboard paste check (36)
+
+    // --- edit voice name and its notifiers (37-40)
+
     // Stores the document's file name (an imported voice library does not rename it) and
     // announces it.
     virtual void setCurrentFileName(const QString& name) = 0;
@@ -41,8 +67,15 @@ public:
     // Such bytes written from voice on, as far as the category reaches; 1 when the bytes fit
     // the category and every write succeeded, else 0.
     virtual int pasteVoicesFromBuffer(int category, int voice, QByteArray* bytes) = 0;
+
+    // --- boards (45-51)
+
+    // --- pending selection and the edit buffer (52-55)
+
     // Stops every bulk transfer in progress.
     virtual void stopBulk() = 0;
+
+    // --- voice list text (57)
 
 protected:
     // The companion lives as long as its memory API and is never deleted through this

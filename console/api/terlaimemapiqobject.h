@@ -4,6 +4,7 @@
 // document protocol, and the voice data interface. Work that arrives on other threads
 // reaches the GUI thread as custom events.
 #include "rack_xdk21_console_export.h"
+#include "console/blocks/boardslots.h"
 #include "utilities/docusaveload.h"
 #include "utilities/iterlavoicedata.h"
 
@@ -59,9 +60,11 @@ public:
     QString DSL_applicationCaption() override;
     int DSL_closeDocument() override;
 
-    // The voice data interface.
+    // The voice data interface, in slot order.
+    // --- library files (0-2)
     QString editableCategoryName(int category) override;
     int editableCategoryTemplate(int category) override;
+    // --- library voice names (5)
     QString categoryName(int category) override;
     int categoryTemplate(int category) override;
     QString bankName(int msb, int lsb) override;
@@ -69,15 +72,26 @@ public:
     QString bankAt(short row, short* category, short* msb, short* lsb) override;
     QString voiceHeaderText(short category, short voice) override;
     QString voiceHeaderItems(short category, short voice, QString* second) override;
+    // --- voice editing (13-20)
+    // --- copying and pasting voices (21-22)
+    // --- moving and sending voices (23-26)
+    bool currentVoice(short* category, short* voice, bool* found) override;
+    // --- drum key note (28-29)
     bool documentDirty() override;
     void setDocumentDirty(bool dirty) override;
+    // --- voice-stored flag (32-33)
     bool isModified() override;
     void setModified(bool modified) override;
+    // --- clipboard paste check (36)
+    // --- edit voice name and its notifiers (37-40)
     void setCurrentFileName(const QString& name) override;
     const QString& currentFileName() override;
     bool copyVoicesToBuffer(int category, int first, int last, QByteArray* bytes) override;
     int pasteVoicesFromBuffer(int category, int voice, QByteArray* bytes) override;
+    // --- boards (45-51)
+    // --- pending selection and the edit buffer (52-55)
     void stopBulk() override;
+    // --- voice list text (57)
 
     // The bulk pacing, for tests that drive it.
     CustomBulkTimerThread* bulkTimerThread() const { return timerThread_.get(); }
@@ -179,6 +193,16 @@ private:
     QString currentFileName_;
     PendingAction pendingAction_ = kNoAction;
     QString pendingFileName_;
-    // Made with the voice data work; null until then.
+    // The voice data interface's state, GUI thread only.
+    // Made by createVoiceNameNotifiers; null until then.
     std::array<std::array<CSimpleNotifier*, kVoiceNameLength>, kVoiceTypes> nameNotifiers_ {};
+    bool monitor_ = false;
+    int drumKeyNote_ = 0;
+    bool voiceStored_ = false;
+    // The pending selection's triple.
+    std::array<int, 3> pendingSelection_ {-2, -1, 0};
+    int holdEditBufferCount_ = 0;
+    // Set while compare mode swaps the edit buffer: edit-name writes are ignored.
+    bool nameWriteGuard_ = false;
+    CBoardSlots boardSlots_;
 };

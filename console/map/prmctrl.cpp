@@ -111,8 +111,10 @@ int CPrmCtrl::GetCurrentVoice(int* category, int* position, int* number)
     const CURRENT_VOICE current = m_bulk ? m_bulk->CurrentVoice() : CURRENT_VOICE{};
     *category = current.category;
     *position = current.position;
-    if (current.position != -1)
+    if (current.position != -1) {
+        *number = current.number;
         return 0;
+    }
     if (current.category == -1) {
         *category = *position = *number = 0;
         return -1;

@@ -15,6 +15,7 @@ class CVoiceBanks;
 struct CURRENT_VOICE {
     int category = -1;  // template of the voice kind, -1 for none
     int position = -1;  // voice category of the map, -1 when only the kind is known
+    int number = -1;    // voice of that category, -1 when not known
 };
 
 class ILibraryDocument;

@@ -34,6 +34,7 @@ void CBulk::SetCurrentVoice(int category, int voice)
         return;
     m_current.category = info->templateIndex;
     m_current.position = category;
+    m_current.number = voice;
 }
 
 QString CBulk::BulkOutName(int i) const
