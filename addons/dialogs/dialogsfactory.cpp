@@ -1,0 +1,9 @@
+// The dialogs library's factory export.
+#include "addons/dialogs/dialogsaddon.h"
+
+#include <new>
+
+extern "C" __attribute__((visibility("default"))) IGenericEditorPluginInterface* terla_rack_xdk_factory()
+{
+    return new (std::nothrow) DialogsAddOn;
+}
