@@ -117,6 +117,16 @@ HRESULT EditorSession::move(const RECT& area)
     return m_page ? m_page->Move(&area) : E_UNEXPECTED;
 }
 
+HRESULT EditorSession::recall(bool upload, int features, IHXRecallProgress* progress)
+{
+    auto* services = query<IHXServices>(m_editor, IID_IHXServices);
+    if (!services)
+        return E_NOINTERFACE;
+    const HRESULT result = services->StartRecall(upload ? 1 : 0, progress, features);
+    services->Release();
+    return result;
+}
+
 HRESULT EditorSession::close()
 {
     HRESULT result = S_OK;

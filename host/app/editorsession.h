@@ -9,6 +9,7 @@
 
 class HostObject;
 class IHXEventFilter;
+class IHXRecallProgress;
 class IHXInitialise;
 
 class EditorSession {
@@ -27,6 +28,9 @@ public:
     // Creates the editor's page, places it in the window and shows it.
     bool showPage(HWND window, QString* error);
     HRESULT move(const RECT& area);
+    // Moves the editor's state to the device (upload) or from it, through the editor's
+    // services; returns when the recall has ended. The sink follows it.
+    HRESULT recall(bool upload, int features, IHXRecallProgress* progress);
     // Takes the page down and lets the editor go.
     HRESULT close();
 

@@ -6,6 +6,7 @@
 #include "host/hosttransportbackend.h"
 #include "platform/mididriverchoice.h"
 #include "platform/midiloopback.h"
+#include "platform/rtmididriver.h"
 #include "simdevice/simulatedrack.h"
 #include "simdevice/simulatedrackonloopback.h"
 
@@ -52,4 +53,17 @@ void HostPorts::print(QTextStream& out) const
             out << '\n';
         }
     }
+}
+
+std::optional<HostPort> HostPorts::defaultPort(bool output) const
+{
+    const HostPortTable& table = m_host->ports();
+    if (m_attached)
+        return table.portByNumber(output, SimulatedRackPair + 1);
+    // The machine's ports come before the simulated rack's.
+    for (const HostPort& port : table.ports(output)) {
+        if (port.name != QLatin1String(RtMidiDriver::OwnPortName))
+            return port;
+    }
+    return std::nullopt;
 }

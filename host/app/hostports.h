@@ -2,9 +2,12 @@
 // The ports terla-host offers: the machine's through the process's MIDI driver and the
 // simulated TERLA-RACK, at the far end of the first loopback pair on the loopback driver and
 // as a port pair of its own after the machine's ports otherwise.
+#include "host/hostporttable.h"
+
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class HostObject;
 class QTextStream;
@@ -25,6 +28,12 @@ public:
 
     // One line per port: direction, number, name.
     void print(QTextStream& out) const;
+
+    // The port of that direction the editor uses when its settings name none: the simulated
+    // rack on the loopback driver, else the machine's first port besides the driver's own,
+    // else the simulated rack.
+    std::optional<HostPort> defaultPort(bool output) const;
+    SimulatedRack& rack() const { return *m_rack; }
 
     static constexpr const char* SimulatedLabel = " (simulated TERLA-RACK)";
 

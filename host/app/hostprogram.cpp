@@ -1,5 +1,6 @@
 #include "host/app/hostprogram.h"
 
+#include "host/app/defaultportkeys.h"
 #include "host/app/editorsession.h"
 #include "host/app/hostports.h"
 #include "host/app/hostthread.h"
@@ -50,6 +51,8 @@ void HostProgram::start()
         report(error + QStringLiteral(" It is left as it is and not saved over."));
         m_projectUnreadable = true;
     }
+    // Before the editor starts: it opens the ports its settings name when it is attached.
+    writeDefaultPortKeys(*m_ports);
     const HWND pageWindow = m_window.pageWindow();
     m_thread->post([this, state, pageWindow] {
         QString failure;
@@ -111,6 +114,14 @@ void HostProgram::quit()
         if (FAILED(m_session->close()))
             error += QStringLiteral(" The editor's page did not close in time.");
         QMetaObject::invokeMethod(this, [this, error] { onClosed(error); }, Qt::QueuedConnection);
+    });
+}
+
+void HostProgram::startRecall(bool upload, int features, IHXRecallProgress* progress)
+{
+    m_thread->post([this, upload, features, progress] {
+        const HRESULT result = m_session->recall(upload, features, progress);
+        QMetaObject::invokeMethod(this, [this, result] { emit recallEnded(result); }, Qt::QueuedConnection);
     });
 }
 

@@ -13,6 +13,7 @@
 class EditorSession;
 class HostPorts;
 class HostThread;
+class IHXRecallProgress;
 
 class HostProgram : public QObject {
     Q_OBJECT
@@ -27,14 +28,20 @@ public:
     void start();
     // Saves the editor when it has changes, takes it down and closes the window.
     void quit();
+    // Starts a recall from the host thread (all user banks and the multi for features 0);
+    // recallEnded follows. The sink must live until then.
+    void startRecall(bool upload, int features, IHXRecallProgress* progress);
 
     HostWindow& window() { return m_window; }
+    const HostPorts& ports() const { return *m_ports; }
     bool pageShown() const { return m_pageShown; }
     // The editor's answer to the saved state it was given (S_OK without one).
     HRESULT loadResult() const { return m_loadResult; }
 
 signals:
     void pageShownChanged();
+    // The editor's answer to a recall, once the recall has ended.
+    void recallEnded(HRESULT result);
     // The program is done; the process should end with this code.
     void finished(int exitCode);
 

@@ -1,9 +1,14 @@
 #include "host/app/hostprogram.h"
+#include "host/tests/inprocesshost.h"
 
 #include "appserver/foreignwindowwrapper.h"
+#include "host/app/simulatedrackbackend.h"
+#include "host/hostporttable.h"
+#include "platform/rtmididriver.h"
+#include "platform/uuidguid.h"
+#include "utilities/configkeys.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QMenu>
@@ -11,6 +16,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -90,6 +96,26 @@ TEST_F(TerlaHostProgram, OffersTheSimulatedRackAsAPortOfItsOwnBesideTheMachinesP
     EXPECT_EQ(rackLines.size(), 2) << listed.out.toStdString();
 }
 
+TEST_F(TerlaHostProgram, NamesTheSimulatedRackInTheEditorsSettingsWhenTheMachineHasNoPorts)
+{
+    const ProgramRun listed = run({QStringLiteral("--driver"), QStringLiteral("alsa"), QStringLiteral("--list-ports")});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    const QRegularExpression machinePort(QStringLiteral("^  \\d+: (?!Simulated TERLA-RACK$|%1$)")
+                                             .arg(QLatin1String(RtMidiDriver::OwnPortName)));
+    if (!listed.out.split(QLatin1Char('\n')).filter(machinePort).isEmpty())
+        GTEST_SKIP() << "this machine has MIDI ports of its own";
+
+    const ProgramRun shot = run({QStringLiteral("--driver"), QStringLiteral("alsa"), QStringLiteral("--screenshot"),
+                                 path("window.png"), path("p.terlaproject")});
+    ASSERT_EQ(shot.exitCode, 0) << shot.err.toStdString();
+    const QSettings settings(path("config/terla/settings.ini"), QSettings::IniFormat);
+    const QString rack = QString::fromLatin1(SimulatedRackBackend::PortName);
+    EXPECT_EQ(settings.value(ConfigKeys::key(ConfigKeys::InGuid)).toString(),
+              uuidFromGuid(HostPortTable::portGuid(false, rack, 0)).toString());
+    EXPECT_EQ(settings.value(ConfigKeys::key(ConfigKeys::OutGuid)).toString(),
+              uuidFromGuid(HostPortTable::portGuid(true, rack, 0)).toString());
+}
+
 TEST_F(TerlaHostProgram, RendersItsWindowIntoAPictureAndQuits)
 {
     const QString picture = path("window.png");
@@ -120,41 +146,13 @@ TEST_F(TerlaHostProgram, AProjectItCannotReadIsLeftAsItIs)
 }
 
 // terla-host's parts in this process, so that the test can look at the window.
-class TerlaHostInProcess : public ::testing::Test {
-protected:
-    TerlaHostInProcess()
-    {
-        qputenv("TERLA_MIDI_DRIVER", "loopback");
-        qputenv("TERLA_REGISTRY", m_home.filePath(QStringLiteral("registry.json")).toLocal8Bit());
-        m_options.projectFile = m_home.filePath(QStringLiteral("p.terlaproject"));
-        m_options.editorLibrary = QStringLiteral(TERLA_EDITOR_LIBRARY);
-    }
-
-    bool waitFor(const std::function<bool()>& condition)
-    {
-        QElapsedTimer limit;
-        limit.start();
-        while (!condition() && limit.elapsed() < RunLimitMs)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return condition();
-    }
-
-    QTemporaryDir m_home;
-    HostOptions m_options;
-    int m_argc = 0;
-    QApplication m_app {m_argc, nullptr};
-};
+using TerlaHostInProcess = InProcessHost;
 
 TEST_F(TerlaHostInProcess, ShowsThePageWithItsMenuBarAndWindowsMenuAndClosesItAgain)
 {
-    QElapsedTimer sinceStart;
-    sinceStart.start();
-    HostProgram program(m_options, sinceStart);
-    int exitCode = -1;
-    QObject::connect(&program, &HostProgram::finished, [&](int code) { exitCode = code; });
-    program.start();
-    ASSERT_TRUE(waitFor([&] { return program.pageShown() || exitCode != -1; }));
-    ASSERT_TRUE(program.pageShown());
+    std::unique_ptr<HostProgram> started = start();
+    ASSERT_TRUE(started);
+    HostProgram& program = *started;
     EXPECT_EQ(program.loadResult(), S_OK);
     EXPECT_TRUE(program.window().windowTitle().startsWith(QLatin1String("TERLA-RACK (Multi)")));
 
@@ -169,9 +167,7 @@ TEST_F(TerlaHostInProcess, ShowsThePageWithItsMenuBarAndWindowsMenuAndClosesItAg
     EXPECT_TRUE(menus.contains(QStringLiteral("&Windows"))) << menus.join(',').toStdString();
 
     QPointer<CForeignWindowWrapper> guard(wrapper);
-    program.window().close();
-    ASSERT_TRUE(waitFor([&] { return exitCode != -1; }));
-    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(quit(program), 0);
     EXPECT_FALSE(guard) << "the page took the editor down";
     EXPECT_FALSE(program.window().isVisible());
 }

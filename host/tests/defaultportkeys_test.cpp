@@ -1,0 +1,67 @@
+// The default ports terla-host names in the editor's settings before the editor starts.
+#include "host/app/defaultportkeys.h"
+#include "host/app/hostports.h"
+
+#include "platform/uuidguid.h"
+#include "utilities/configkeys.h"
+#include "utilities/settings.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString guidText(bool output, const char* name)
+{
+    return uuidFromGuid(HostPortTable::portGuid(output, QString::fromLatin1(name), 0)).toString();
+}
+
+class DefaultPortKeys : public ::testing::Test {
+protected:
+    DefaultPortKeys()
+    {
+        qputenv("TERLA_MIDI_DRIVER", "loopback");
+        qputenv("TERLA_SETTINGS", m_home.filePath(QStringLiteral("settings.ini")).toLocal8Bit());
+    }
+
+    static QVariant stored(const char* key) { return NS_Utilities::openSettings()->value(ConfigKeys::key(key)); }
+    static void store(const char* key, const QVariant& value)
+    {
+        if (value.isValid())
+            NS_Utilities::openSettings()->setValue(ConfigKeys::key(key), value);
+    }
+
+    QTemporaryDir m_home;
+};
+
+TEST_F(DefaultPortKeys, EmptyKeysGetTheSimulatedRacksLoopbackPairAndHeldValuesStay)
+{
+    const QString held = QStringLiteral("{12345678-9abc-def0-1234-56789abcdef0}");
+    const QString rackIn = guidText(false, "Loopback 1");
+    const QString rackOut = guidText(true, "Loopback 1");
+    const struct {
+        const char* name;
+        QVariant in, out; // invalid: no key
+        QString expectedIn, expectedOut;
+    } cases[] = {
+        {"no keys", {}, {}, rackIn, rackOut},
+        {"empty texts", QString(), QString(), rackIn, rackOut},
+        {"input held", held, {}, held, rackOut},
+        {"output held", {}, held, rackIn, held},
+        {"both held, even the null GUID", held, QUuid().toString(), held, QUuid().toString()},
+    };
+    const HostPorts ports;
+    for (const auto& c : cases) {
+        NS_Utilities::openSettings()->clear();
+        store(ConfigKeys::InGuid, c.in);
+        store(ConfigKeys::OutGuid, c.out);
+        writeDefaultPortKeys(ports);
+        EXPECT_EQ(stored(ConfigKeys::InGuid).toString(), c.expectedIn) << c.name;
+        EXPECT_EQ(stored(ConfigKeys::OutGuid).toString(), c.expectedOut) << c.name;
+        EXPECT_FALSE(NS_Utilities::openSettings()->contains(ConfigKeys::key(ConfigKeys::InRGuid))) << c.name;
+    }
+}
+
+} // namespace

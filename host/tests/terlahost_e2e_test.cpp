@@ -1,0 +1,224 @@
+// terla-host's parts with the real editor and its add-ons in this process, on the loopback
+// driver: edits reach the simulated rack, the project keeps the editor's state across
+// starts, a failed project write keeps the old file, and the host's recall moves the multi
+// to and from the rack.
+#include "host/app/hostports.h"
+#include "host/app/projectfile.h"
+#include "host/tests/inprocesshost.h"
+
+#include "console/tests/recall/recallsink.h"
+#include "memapi/memproxy.h"
+#include "simdevice/simulatedrack.h"
+
+#include <QDial>
+#include <QFile>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+// Part 3's pan: in the editor element 37, parameter 0E, instance 2; in the rack 37 02 0E.
+constexpr int16_t PartElement = 0x37;
+constexpr int16_t PanParameter = 0x0E;
+constexpr int16_t Part3 = 2;
+constexpr uint8_t InitialPan = 64;
+constexpr int MultiOnly = 1;
+// A recall's answer while it has not ended.
+constexpr HRESULT RecallRunning = MakeHResult(0x8000000A);
+
+class TerlaHostEndToEnd : public InProcessHost {
+protected:
+    // The editor's memory API, through a control of the mixer that opens with the page.
+    IMemAPI* editorMemApi()
+    {
+        QDial* pan = panKnob();
+        auto* proxy = dynamic_cast<TMemProxy*>(static_cast<QWidget*>(pan));
+        return proxy ? proxy->memAPI() : nullptr;
+    }
+
+    QDial* panKnob()
+    {
+        QDial* found = nullptr;
+        waitFor([&] {
+            for (QWidget* widget : QApplication::allWidgets()) {
+                auto* proxy = dynamic_cast<TMemProxy*>(widget);
+                if (widget->objectName() == QLatin1String("ChPan") && proxy && proxy->isConnected()
+                    && proxy->instance == Part3)
+                    found = qobject_cast<QDial*>(widget);
+            }
+            return found != nullptr;
+        });
+        return found;
+    }
+
+    static std::optional<uint8_t> rackPan(const HostProgram& program)
+    {
+        return program.ports().rack().editByte(PartElement, Part3, PanParameter);
+    }
+
+    // Edits part 3's pan in the editor and waits until the rack holds it.
+    bool editPan(HostProgram& program, int value)
+    {
+        IMemAPI* api = editorMemApi();
+        if (!api || api->MAPI_setValue(PartElement, PanParameter, Part3, value, 0, 0) != S_OK)
+            return false;
+        return waitFor([&] { return rackPan(program) == value; });
+    }
+
+    QByteArray projectBytes() const
+    {
+        QFile file(m_options.projectFile);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+};
+
+TEST_F(TerlaHostEndToEnd, AnEditInTheEditorReachesTheSimulatedRackOnANewProject)
+{
+    std::unique_ptr<HostProgram> program = start();
+    ASSERT_TRUE(program);
+    EXPECT_EQ(rackPan(*program), InitialPan);
+    EXPECT_TRUE(editPan(*program, 100)) << "the rack's pan: " << int(rackPan(*program).value_or(0));
+    EXPECT_EQ(quit(*program), 0);
+}
+
+TEST_F(TerlaHostEndToEnd, QuittingAnEditedEditorSavesItAndTheNextStartRestoresItWithoutSending)
+{
+    std::unique_ptr<HostProgram> first = start();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(editPan(*first, 100));
+    ASSERT_EQ(quit(*first), 0);
+    first.reset();
+    ASSERT_FALSE(projectBytes().isEmpty()) << "the edited editor was saved";
+
+    std::unique_ptr<HostProgram> second = start();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->loadResult(), S_OK);
+    IMemAPI* api = editorMemApi();
+    ASSERT_NE(api, nullptr);
+    EXPECT_EQ(api->MAPI_getValue(PartElement, PanParameter, Part3, 0, nullptr), 100);
+    EXPECT_TRUE(waitFor([&] { return panKnob()->value() == 100; })) << "the mixer shows it";
+    // Loading the state fills the editor's memory only; the (new) rack keeps its own.
+    EXPECT_EQ(rackPan(*second), InitialPan);
+    EXPECT_EQ(quit(*second), 0);
+}
+
+// Files this process writes stop growing at this size while it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldSignal);
+    }
+
+private:
+    rlimit m_old {};
+    void (*m_oldSignal)(int) = nullptr;
+};
+
+TEST_F(TerlaHostEndToEnd, AProjectWriteThatFailsKeepsTheOldProject)
+{
+    std::unique_ptr<HostProgram> first = start();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(editPan(*first, 100));
+    ASSERT_EQ(quit(*first), 0);
+    first.reset();
+    const QByteArray saved = projectBytes();
+    ASSERT_GT(saved.size(), 64);
+
+    std::unique_ptr<HostProgram> second = start();
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(editPan(*second, 20));
+    {
+        // Not even the whole header fits: the write fails part-way.
+        FileSizeLimit limit(8);
+        EXPECT_EQ(quit(*second), 1) << "the failed save is reported";
+    }
+    second.reset();
+    EXPECT_EQ(projectBytes(), saved);
+    QByteArray state;
+    QString error;
+    EXPECT_TRUE(readProjectFile(m_options.projectFile, &state, &error)) << error.toStdString();
+
+    std::unique_ptr<HostProgram> third = start();
+    ASSERT_TRUE(third);
+    IMemAPI* api = editorMemApi();
+    ASSERT_NE(api, nullptr);
+    EXPECT_EQ(api->MAPI_getValue(PartElement, PanParameter, Part3, 0, nullptr), 100) << "the old project's value";
+    EXPECT_EQ(quit(*third), 0);
+}
+
+// The host's recall, started from its own thread as a host does; the rack's pan is made to
+// differ from the editor's first, so the multi's transfer shows in the receiving memory.
+class TerlaHostRecall : public TerlaHostEndToEnd {
+protected:
+    // Runs the recall; its answer, or RecallRunning when it did not end in time.
+    HRESULT recall(HostProgram& program, bool upload)
+    {
+        HRESULT result = RecallRunning;
+        const QMetaObject::Connection ended
+            = QObject::connect(&program, &HostProgram::recallEnded, [&](HRESULT answer) { result = answer; });
+        program.startRecall(upload, MultiOnly, &m_sink);
+        waitFor([&] { return result != RecallRunning; });
+        QObject::disconnect(ended);
+        return result;
+    }
+
+    RecordingRecallSink m_sink;
+};
+
+TEST_F(TerlaHostRecall, AnUploadSendsTheEditorsMultiToTheRack)
+{
+    std::unique_ptr<HostProgram> program = start();
+    ASSERT_TRUE(program);
+    ASSERT_NE(editorMemApi(), nullptr);
+    ASSERT_TRUE(program->ports().rack().setEditByte(PartElement, Part3, PanParameter, 10));
+
+    EXPECT_EQ(recall(*program, true), S_OK);
+    EXPECT_EQ(rackPan(*program), InitialPan) << "the editor's pan reached the rack";
+    const std::vector<RecordingRecallSink::Call> calls = m_sink.calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_GT(calls.size(), 1u) << "progress before the end";
+    for (const RecordingRecallSink::Call& call : calls)
+        EXPECT_FALSE(call.error) << call.code;
+    EXPECT_EQ(calls.back().done, 100);
+    EXPECT_EQ(calls.back().total, 100);
+    EXPECT_EQ(calls.back().text, QStringLiteral("Completed upload of Multi"));
+    EXPECT_EQ(quit(*program), 0);
+}
+
+TEST_F(TerlaHostRecall, ADownloadTakesTheRacksMultiIntoTheEditor)
+{
+    std::unique_ptr<HostProgram> program = start();
+    ASSERT_TRUE(program);
+    IMemAPI* api = editorMemApi();
+    ASSERT_NE(api, nullptr);
+    ASSERT_TRUE(program->ports().rack().setEditByte(PartElement, Part3, PanParameter, 10));
+
+    EXPECT_EQ(recall(*program, false), S_OK);
+    EXPECT_EQ(api->MAPI_getValue(PartElement, PanParameter, Part3, 0, nullptr), 10);
+    EXPECT_TRUE(waitFor([&] { return panKnob()->value() == 10; })) << "the mixer shows it";
+    const std::vector<RecordingRecallSink::Call> calls = m_sink.calls();
+    ASSERT_FALSE(calls.empty());
+    for (const RecordingRecallSink::Call& call : calls)
+        EXPECT_FALSE(call.error) << call.code;
+    bool downloading = false;
+    for (const RecordingRecallSink::Call& call : calls)
+        downloading = downloading || call.text == QStringLiteral("Downloading Multi");
+    EXPECT_TRUE(downloading) << "the progress names the item";
+    EXPECT_EQ(calls.back().done, 100);
+    EXPECT_EQ(calls.back().text, QStringLiteral("Completed download of Multi"));
+    EXPECT_EQ(quit(*program), 0);
+}
+
+} // namespace
