@@ -5,6 +5,7 @@
 #include "platform/uuidguid.h"
 #include "platform/windowtypes.h"
 #include "shell/addonlist.h"
+#include "utilities/windowlimit.h"
 
 #include <QAction>
 #include <QDataStream>
@@ -14,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 
 namespace {
 
@@ -186,6 +188,31 @@ TEST_F(ServerTest, ClosedWindowReopensWhereItWas)
     });
 }
 
+// Over the window limit a new window first deletes the hidden windows of its map, then this
+// editor's other hidden windows; a hidden window of anybody else stays.
+TEST_F(ServerTest, WindowLimitPurgesOnlyThisEditorsHiddenWindows)
+{
+    buildPage();
+    ASSERT_NE(open(FixtureMulti), nullptr);
+    QPointer<QWidget> extra = open(FixtureMulti);
+    ASSERT_NE(extra, nullptr);
+    QPointer<QWidget> foreign;
+    onGui([&] {
+        extra->parentWidget()->hide();
+        foreign = new QWidget;
+    });
+    // Too many windows while the hidden second one lives.
+    const NS_Utilities::WindowCounter before
+        = NS_Utilities::setWindowCounter([&extra] { return extra ? NS_Utilities::SystemWindowLimit + 1 : 0; });
+    EXPECT_NE(open(FixtureCommon), nullptr);
+    NS_Utilities::setWindowCounter(before);
+    onGui([&] {
+        EXPECT_TRUE(extra.isNull());
+        EXPECT_FALSE(foreign.isNull());
+        delete foreign;
+    });
+}
+
 TEST_F(ServerTest, CloseItemsFollowTheShownWindows)
 {
     buildPage();
@@ -262,6 +289,63 @@ TEST_F(LayoutTest, RecordStartsWithTheKeyAndEndsWithANullVariant)
     EXPECT_EQ(state.typeId(), QMetaType::UInt);
     EXPECT_FALSE(end.isValid());
     EXPECT_TRUE(stream.atEnd());
+}
+
+void appendBigEndian(QByteArray& bytes, quint32 value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.append(char(value >> shift));
+}
+
+// A string variant in Qt 3's form: type 3, the byte count, the text in UTF-16 big-endian.
+void appendStringVariant(QByteArray& bytes, const QString& text)
+{
+    appendBigEndian(bytes, 3);
+    appendBigEndian(bytes, quint32(text.size() * 2));
+    for (const QChar c : text) {
+        bytes.append(char(c.unicode() >> 8));
+        bytes.append(char(c.unicode() & 0xFF));
+    }
+}
+
+// One record in Qt 3's variant forms: the key, the rectangle (type 8: left, top, right,
+// bottom) of the frame's position and the window's size, the private data, the window state
+// (type 17, uint); then the end marker, an invalid variant (type 0) and a null string.
+TEST_F(LayoutTest, RecordsAreWrittenInQt3Form)
+{
+    buildPage();
+    QWidget* mixer = open(FixtureMixer);
+    ASSERT_NE(mixer, nullptr);
+    QSize size;
+    onGui([&] {
+        mixer->parentWidget()->move(12, 34);
+        size = mixer->size();
+    });
+    QByteArray expected;
+    appendStringVariant(expected, QStringLiteral("1;{a1b2c3d4-0000-4000-8000-000000000001}"));
+    appendBigEndian(expected, 8);
+    for (const int value : {12, 34, 12 + size.width() - 1, 34 + size.height() - 1})
+        appendBigEndian(expected, quint32(value));
+    appendStringVariant(expected, QStringLiteral("private-1"));
+    appendBigEndian(expected, 17);
+    appendBigEndian(expected, 0);
+    appendBigEndian(expected, 0);
+    appendBigEndian(expected, 0xFFFFFFFF);
+    EXPECT_EQ(savedLayout().toHex(' '), expected.toHex(' '));
+}
+
+// A second record whose rectangle is an image: the layout ends before it.
+TEST_F(LayoutTest, AValueOfAKindTheLayoutNeverHoldsEndsIt)
+{
+    buildPage();
+    open(FixtureMixer);
+    QByteArray layout = savedLayout();
+    layout.chop(8);
+    appendStringVariant(layout, QStringLiteral("2;{a1b2c3d4-0000-4000-8000-000000000001}"));
+    appendBigEndian(layout, 15);
+    layout.append(QByteArray(64, '\x01'));
+    loadLayout(layout);
+    EXPECT_EQ(reopenedWindows(), 1);
 }
 
 // A stream cut inside its second record reopens the first window and nothing beyond.

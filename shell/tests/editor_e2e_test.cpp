@@ -1,7 +1,9 @@
 // The editor as the host runs it, in process: registered into a temporary registry, created
 // with CoCreateInstance from the test's thread (a host thread, beside the GUI thread that the
-// editor starts), initialised with host ports that lead to a simulated TERLA-RACK.
+// editor starts), initialised with host ports that lead to a simulated TERLA-RACK; its state
+// saved into the host's project and loaded into a new instance.
 #include "appserver/appserver.h"
+#include "appserver/tests/guijob.h"
 #include "host/hostmidibackend.h"
 #include "host/hostobject.h"
 #include "memapi/imemapi.h"
@@ -12,6 +14,7 @@
 #include "shell/editorclsid.h"
 #include "shell/tests/fixturepaths.h"
 #include "simdevice/simulatedrack.h"
+#include "utilities/iprefsquery.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -23,6 +26,10 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The rack answers this device number only; the editor learns it from the host's project.
+constexpr int RackDevice = 3;
+constexpr qint64 FinalReleaseLimitMs = 4000;
 
 // The host's one port pair "Rack": what the editor sends reaches the rack at once, its
 // replies come back on the input, as on a cable.
@@ -45,15 +52,16 @@ public:
     }
     // Replies go back in on the input, as on a cable.
 
-    SimulatedRack rack;
+    SimulatedRack rack {RackDevice};
     InputHandler input;
 };
 
-// The older form's fixed part that names the host's rack ports for the device (flag 0: no
-// images follow).
+// The older form's fixed part that names the host's rack ports and the device number (flag 0:
+// no images follow).
 QByteArray portsState(const GUID& in, const GUID& out)
 {
     QByteArray bytes(324, '\0');
+    bytes[1] = char(RackDevice);
     std::memcpy(bytes.data() + 244, &out, 16);
     std::memcpy(bytes.data() + 264, &in, 16);
     return bytes;
@@ -90,59 +98,165 @@ protected:
         return reinterpret_cast<Function>(editor.resolve(name));
     }
 
+    template <typename Interface> static Interface* query(IUnknown* object, REFIID iid)
+    {
+        void* found = nullptr;
+        EXPECT_EQ(object->QueryInterface(iid, &found), S_OK);
+        return static_cast<Interface*>(found);
+    }
+
+    IHXInitialise* createEditor()
+    {
+        IHXInitialise* component = nullptr;
+        EXPECT_EQ(CoCreateInstance(CLSID_EditorComponent, nullptr, CLSCTX_INPROC_SERVER, IID_IHXInitialise,
+                                   reinterpret_cast<void**>(&component)),
+                  S_OK);
+        return component;
+    }
+
+    // Initialises the editor with the host and adds its event filter to the host.
+    void initialise(IHXInitialise* component)
+    {
+        DWORD flags = 0xFF;
+        ASSERT_EQ(component->Initialise(host, host->eventSink(), nullptr, nullptr, &flags), S_OK);
+        EXPECT_EQ(flags, 0x40u);
+        filter = query<IHXEventFilter>(component, IID_IHXEventFilter);
+        ASSERT_EQ(host->addEventFilter(filter), S_OK);
+    }
+
+    static HRESULT loadProject(IHXInitialise* component, const QByteArray& bytes)
+    {
+        auto* persist = query<IPersistStream>(component, IID_IPersistStream);
+        MemoryStream* stream = MemoryStream::Create(bytes.constData(), size_t(bytes.size()));
+        const HRESULT result = persist->Load(stream);
+        stream->Release();
+        persist->Release();
+        return result;
+    }
+
+    // A registered editor, initialised; the host's project names the rack's ports and device
+    // number, and loading it opens them.
+    IHXInitialise* startOnTheRack()
+    {
+        using Register = HRESULT (*)();
+        EXPECT_EQ(exported<Register>("DllRegisterServer")(), S_OK);
+        IHXInitialise* component = createEditor();
+        if (!component)
+            return nullptr;
+        initialise(component);
+        const QByteArray ports = portsState(HostPortTable::portGuid(false, QStringLiteral("Rack"), 0),
+                                            HostPortTable::portGuid(true, QStringLiteral("Rack"), 0));
+        EXPECT_EQ(loadProject(component, ports), S_OK);
+        return component;
+    }
+
+    bool canUnload()
+    {
+        using CanUnload = HRESULT (*)();
+        return exported<CanUnload>("DllCanUnloadNow")() == S_OK;
+    }
+
+    // The memory API the editor gave its add-ons.
+    IMemAPI* attachedApi()
+    {
+        FixtureAddOnLog* log = fixtureLog(folder.filePath(QStringLiteral("libfixture_good.so")));
+        return log ? static_cast<IMemAPI*>(const_cast<void*>(log->attachedApi)) : nullptr;
+    }
+
+    // As the host ends an editor: its filter removed, Terminate, the final Release, which must
+    // return in time and end the application the editor started.
+    void finish(IHXInitialise* component)
+    {
+        host->removeEventFilter(filter);
+        filter->Release();
+        filter = nullptr;
+        component->Terminate();
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(component->Release(), 0u);
+        EXPECT_LT(timer.elapsed(), FinalReleaseLimitMs);
+        ASSERT_TRUE(CAppServer::WaitForApplicationEnd());
+    }
+
     QTemporaryDir folder;
     QString editorPath;
     QLibrary editor;
     RackBackend* backend = nullptr;
     HostObject* host = nullptr;
+    IHXEventFilter* filter = nullptr;
 };
 
 TEST_F(EditorEndToEndTest, RegisteredEditorSendsEditsToTheRackAndUnloadsAfterItsFinalRelease)
 {
-    using Register = HRESULT (*)();
-    ASSERT_EQ(exported<Register>("DllRegisterServer")(), S_OK);
-
-    IHXInitialise* component = nullptr;
-    ASSERT_EQ(CoCreateInstance(CLSID_EditorComponent, nullptr, CLSCTX_INPROC_SERVER, IID_IHXInitialise,
-                               reinterpret_cast<void**>(&component)),
-              S_OK);
-    DWORD flags = 0xFF;
-    ASSERT_EQ(component->Initialise(host, host->eventSink(), nullptr, nullptr, &flags), S_OK);
-    EXPECT_EQ(flags, 0x40u);
-    IHXEventFilter* filter = nullptr;
-    ASSERT_EQ(component->QueryInterface(IID_IHXEventFilter, reinterpret_cast<void**>(&filter)), S_OK);
-    ASSERT_EQ(host->addEventFilter(filter), S_OK);
-
-    // The host's project names the ports; loading it opens them.
-    IPersistStream* persist = nullptr;
-    ASSERT_EQ(component->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&persist)), S_OK);
-    const GUID in = HostPortTable::portGuid(false, QStringLiteral("Rack"), 0);
-    const GUID out = HostPortTable::portGuid(true, QStringLiteral("Rack"), 0);
-    const QByteArray state = portsState(in, out);
-    MemoryStream* stream = MemoryStream::Create(state.constData(), size_t(state.size()));
-    EXPECT_EQ(persist->Load(stream), S_OK);
-    stream->Release();
-
-    FixtureAddOnLog* log = fixtureLog(folder.filePath(QStringLiteral("libfixture_good.so")));
-    ASSERT_NE(log, nullptr);
-    auto* api = static_cast<IMemAPI*>(const_cast<void*>(log->attachedApi));
+    IHXInitialise* component = startOnTheRack();
+    ASSERT_NE(component, nullptr);
+    IMemAPI* api = attachedApi();
     ASSERT_NE(api, nullptr);
-
-    // Part 2's volume (element 0x37, parameter 0x0D, instance 1): F0 7D 10 5A 37 01 0D 64 57 F7.
+    // Part 2's volume (element 0x37, parameter 0x0D, instance 1): F0 7D 13 5A 37 01 0D 64 57 F7.
     EXPECT_EQ(api->MAPI_setValue(0x37, 0x0D, 1, 100, api->MAPI_writeFlags(nullptr), 1), S_OK);
     EXPECT_EQ(backend->rack.editByte(0x37, 0x01, 0x0D), std::optional<uint8_t>(100));
+    finish(component);
+    EXPECT_TRUE(canUnload());
+}
 
-    host->removeEventFilter(filter);
-    filter->Release();
+QByteArray contents(MemoryStream* stream)
+{
+    const std::vector<uint8_t> bytes = stream->Contents();
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+// The host saves the project, closes the editor and opens the project in a new one, which it
+// loads before Initialise, as a host does: the new editor comes back with the ports, the
+// device number and the other preferences, the parameter values and mute and solo.
+TEST_F(EditorEndToEndTest, SavedStateComesBackInANewInstance)
+{
+    IHXInitialise* first = startOnTheRack();
+    ASSERT_NE(first, nullptr);
+    IMemAPI* api = attachedApi();
+    ASSERT_NE(api, nullptr);
+    const int32_t flags = api->MAPI_writeFlags(nullptr);
+    ASSERT_EQ(api->MAPI_setValue(0x37, 0x0D, 1, 77, flags, 1), S_OK);
+    ASSERT_EQ(api->MAPI_setValue(0x01, 0x00, 3, 1, flags, 1), S_OK); // part 4 muted
+    ASSERT_EQ(api->MAPI_setValue(0x01, 0x01, 5, 1, flags, 1), S_OK); // part 6 soloed
+    ASSERT_EQ(api->MAPI_prefs()->PQ_set(PrefDumpTransmitInterval, 40), S_OK);
+    auto* persist = query<IPersistStream>(first, IID_IPersistStream);
+    EXPECT_EQ(persist->IsDirty(), S_OK);
+    MemoryStream* project = MemoryStream::Create();
+    ASSERT_EQ(persist->Save(project, TRUE), S_OK);
+    EXPECT_EQ(persist->IsDirty(), S_FALSE);
     persist->Release();
-    component->Terminate();
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_EQ(component->Release(), 0u);
-    EXPECT_LT(timer.elapsed(), 4000);
-    ASSERT_TRUE(CAppServer::WaitForApplicationEnd());
-    using CanUnload = HRESULT (*)();
-    EXPECT_EQ(exported<CanUnload>("DllCanUnloadNow")(), S_OK);
+    const QByteArray saved = contents(project);
+    project->Release();
+    ASSERT_GT(saved.size(), 12);
+    EXPECT_EQ(saved.left(8).toHex(' '), QByteArray("58 44 4b 53 32 30 30 30"));
+    const auto* length = reinterpret_cast<const uint8_t*>(saved.constData() + 8);
+    EXPECT_EQ(uint32_t(length[0]) << 24 | length[1] << 16 | length[2] << 8 | length[3], uint32_t(saved.size() - 12));
+    // Without a page no window is open: the layout is its end marker alone, after the record
+    // of part 4 muted and part 6 soloed.
+    EXPECT_EQ(saved.right(8 + 32),
+              QByteArray("......M....S") + QByteArray(20, '.') + QByteArray::fromHex("00000000ffffffff"));
+    finish(first);
+
+    IHXInitialise* second = createEditor();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(loadProject(second, saved), S_OK) << "taken now, loaded once Initialise has the memory API";
+    initialise(second);
+    ASSERT_TRUE(runOnGui([] {})) << "the deferred load has run";
+
+    api = attachedApi();
+    ASSERT_NE(api, nullptr);
+    EXPECT_EQ(api->MAPI_prefs()->PQ_get(PrefDumpTransmitInterval).toInt(), 40);
+    EXPECT_EQ(api->MAPI_prefs()->PQ_get(PrefConsoleId).toInt(), RackDevice);
+    EXPECT_EQ(api->MAPI_getValue(0x37, 0x0D, 1, 0, nullptr), 77);
+    EXPECT_EQ(api->MAPI_getValue(0x01, 0x00, 3, 0, nullptr), 1);
+    EXPECT_EQ(api->MAPI_getValue(0x01, 0x01, 5, 0, nullptr), 1);
+    EXPECT_EQ(api->MAPI_getValue(0x01, 0x00, 5, 0, nullptr), 0);
+    // Ports and device number are in force: part 2's pan reaches the rack.
+    EXPECT_EQ(api->MAPI_setValue(0x37, 0x0E, 1, 20, api->MAPI_writeFlags(nullptr), 1), S_OK);
+    EXPECT_EQ(backend->rack.editByte(0x37, 0x01, 0x0E), std::optional<uint8_t>(20));
+
+    finish(second);
+    EXPECT_TRUE(canUnload());
 }
 
 } // namespace

@@ -3,49 +3,12 @@
 #include "console/state/savedstateform.h"
 
 #include "console/map/prmctrl.h"
-#include "console/tests/api/apifixture.h"
-#include "platform/memorystream.h"
+#include "console/tests/state/savedstatefixture.h"
 #include "platform/uuidguid.h"
-#include "utilities/configkeys.h"
-#include "utilities/iprefsquery.h"
-#include "utilities/settings.h"
-
-#include <QMap>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <cstring>
 
 namespace {
-
-// Preferences in a plain map, saved in Qt's own form.
-class MapPrefs : public IPrefsQuery {
-public:
-    QVariant PQ_get(int key) override { return values.value(key); }
-    QUuid PQ_portGuid(bool output) override
-    {
-        return QUuid::fromString(values.value(output ? PrefMidiOutGuid : PrefMidiInGuid).toString());
-    }
-    HRESULT PQ_set(int key, const QVariant& value) override
-    {
-        values.insert(key, value);
-        return S_OK;
-    }
-    HRESULT PQ_queryHost(void**) override { return E_FAIL; }
-    HRESULT PQ_save(QDataStream& stream) override
-    {
-        stream << values;
-        return S_OK;
-    }
-    HRESULT PQ_load(QDataStream& stream) override
-    {
-        stream >> values;
-        return stream.status() == QDataStream::Ok ? S_OK : E_FAIL;
-    }
-    HRESULT PQ_saveLayout(QDataStream&) override { return S_OK; }
-    HRESULT PQ_loadLayout(QDataStream&) override { return S_OK; }
-    QMap<int, QVariant> values;
-};
 
 const GUID First = {0x11223344, 0x5566, 0x7788, {1, 2, 3, 4, 5, 6, 7, 8}};
 const GUID Second = {0xA1A2A3A4, 0xB1B2, 0xC1C2, {9, 10, 11, 12, 13, 14, 15, 16}};
@@ -102,33 +65,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedHeaderTest,
                                          RefusedHeader {"FlagNegative", oldHeader(1, -1)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class SavedStateTest : public ApiFixture {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.isValid());
-        qputenv("TERLA_SETTINGS", folder.filePath(QStringLiteral("settings.ini")).toUtf8());
-        ApiFixture::SetUp();
-        api->MAPI_setPortAccessor(nullptr, &prefs, 0, nullptr);
-    }
-
-    HRESULT loadBytes(const QByteArray& bytes)
-    {
-        MemoryStream* stream = MemoryStream::Create(bytes.constData(), size_t(bytes.size()));
-        const HRESULT result = api->MAPI_loadFromStream(stream);
-        stream->Release();
-        return result;
-    }
-
-    void setting(const char* name, const QVariant& value)
-    {
-        NS_Utilities::openSettings()->setValue(ConfigKeys::key(name), value);
-    }
-
-    QTemporaryDir folder;
-    MapPrefs prefs;
-};
-
 TEST_F(SavedStateTest, OlderFormSetsThePortsAndTheDeviceNumber)
 {
     ASSERT_EQ(loadBytes(oldHeader(0x05, 0)), S_OK);
@@ -139,6 +75,67 @@ TEST_F(SavedStateTest, OlderFormSetsThePortsAndTheDeviceNumber)
     EXPECT_EQ(prefs.PQ_get(PrefConsoleId).toInt(), 5);
     EXPECT_EQ(facade().MultiMap()->DeviceNumber(), 5);
     EXPECT_EQ(facade().VoiceMap()->DeviceNumber(), 5);
+}
+
+// The older form's images as the library files lay them out: a voice image whose normal
+// voice 3 of category 0 carries a name in its record (header at 0, records from 2944 of 532
+// bytes, the name block after the 64-byte common block), and a multi image whose record
+// (from 74) sets the master volume and part 5's volume (System 1 byte, Common 81, effects
+// and Master EQ 93, then 64 bytes per part).
+QByteArray oldVoiceImage()
+{
+    QByteArray image(235264, '\0');
+    image.replace(0, 29, "TERLA-RACK VOICE LIBRARY 1.00");
+    image.replace(2944 + 3 * 532 + 64, 10, "Old Pad   ");
+    return image;
+}
+
+QByteArray oldMultiImage()
+{
+    QByteArray image(1401, '\0');
+    image.replace(0, 21, "TERLA-RACK MULTI 1.00");
+    image[74] = char(100);
+    image[74 + 175 + 4 * 64 + 0x0D] = char(77);
+    return image;
+}
+
+class OlderFormImagesTest : public SavedStateTest {
+protected:
+    void SetUp() override
+    {
+        SavedStateTest::SetUp();
+        // Every load ends by fetching the multi's edit blocks from its stored voice.
+        ASSERT_TRUE(facade().MultiMap()->StoreVoice(0, 0));
+        ASSERT_TRUE(facade().MultiMap()->SetPartMute(3, true, false));
+    }
+    QString voiceName(int category, int voice)
+    {
+        return facade().VoiceMap()->VceMem().GetVoiceName(category, voice).trimmed();
+    }
+};
+
+TEST_F(OlderFormImagesTest, FlagOneLoadsBothImagesAndClearsMuteAndSolo)
+{
+    ASSERT_EQ(loadBytes(oldHeader(0x02, 1) + oldVoiceImage() + oldMultiImage()), S_OK);
+    EXPECT_EQ(prefs.PQ_get(PrefMidiInGuid).toString(), uuidFromGuid(Second).toString());
+    EXPECT_EQ(facade().MultiMap()->DeviceNumber(), 2);
+    EXPECT_EQ(voiceName(0, 3), QStringLiteral("Old Pad"));
+    EXPECT_EQ(facade().GetValue(0x00, 0, 0x00), 100);
+    EXPECT_EQ(facade().GetValue(0x37, 4, 0x0D), 77);
+    EXPECT_FALSE(facade().MultiMap()->IsPartMuted(3));
+}
+
+// The ports and the device number came before the images and stay; the voice image came
+// whole and is in memory, the multi image did not.
+TEST_F(OlderFormImagesTest, ImagesCutShortFailAfterThePreferences)
+{
+    const int volume = facade().GetValue(0x37, 4, 0x0D);
+    ASSERT_NE(volume, 77);
+    EXPECT_EQ(loadBytes(oldHeader(0x02, 1) + oldVoiceImage() + oldMultiImage().left(600)), E_FAIL);
+    EXPECT_EQ(prefs.PQ_get(PrefMidiInGuid).toString(), uuidFromGuid(Second).toString());
+    EXPECT_EQ(facade().MultiMap()->DeviceNumber(), 2);
+    EXPECT_EQ(voiceName(0, 3), QStringLiteral("Old Pad"));
+    EXPECT_EQ(facade().GetValue(0x37, 4, 0x0D), volume);
 }
 
 struct RefusedStream {
