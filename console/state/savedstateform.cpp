@@ -52,7 +52,13 @@ HRESULT readOldHeader(IStream* stream, const char first[4], OldHeader* parsed)
 {
     QByteArray header(OldHeaderSize, '\0');
     std::memcpy(header.data(), first, 4);
-    const HRESULT read = NS_Utilities::readStreamBytes(stream, header.data() + 4, OldHeaderSize - 4);
+    HRESULT read = NS_Utilities::readStreamBytes(stream, header.data() + 4, OldFirstBlockSize - 4);
+    if (read != S_OK)
+        return read;
+    // A state cut short inside its port identities is refused, whatever the stream answered.
+    if (NS_Utilities::readStreamBytes(stream, header.data() + FirstPairOffset, 4 * PairSize) != S_OK)
+        return E_FAIL;
+    read = NS_Utilities::readStreamBytes(stream, header.data() + FlagOffset, 4);
     if (read != S_OK)
         return read;
     return parseOldHeader(header, parsed) ? S_OK : E_FAIL;

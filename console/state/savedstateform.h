@@ -36,7 +36,8 @@ struct OldHeader {
 RACK_XDK21_CONSOLE_EXPORT bool parseOldHeader(const QByteArray& header, OldHeader* parsed);
 
 // Reads the rest of the older form's fixed part after the first four bytes already read;
-// S_OK with the parsed header, the stream's answer for a short read, E_FAIL for a header
+// S_OK with the parsed header, the stream's answer for a short read of the first block or
+// of the flag, E_FAIL for a short read inside the port identities and for a header that
 // parseOldHeader refuses.
 RACK_XDK21_CONSOLE_EXPORT HRESULT readOldHeader(IStream* stream, const char first[4], OldHeader* parsed);
 

@@ -88,7 +88,7 @@ HRESULT TerlaIMemAPI::loadOldForm(IStream* stream, const char first[4])
     SavedStateForm::OldHeader header;
     const HRESULT read = SavedStateForm::readOldHeader(stream, first, &header);
     if (read != S_OK)
-        return read == E_FAIL ? E_FAIL : read;
+        return read;
     prefs_->PQ_set(PrefMidiInGuid, uuidFromGuid(header.midiIn).toString());
     prefs_->PQ_set(PrefMidiOutGuid, uuidFromGuid(header.midiOut).toString());
     prefs_->PQ_set(PrefRemoteInGuid, uuidFromGuid(header.remoteIn).toString());

@@ -21,7 +21,13 @@
 #include <QLibrary>
 #include <QTemporaryDir>
 
+#include <QMetaObject>
+
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -31,8 +37,11 @@ namespace {
 constexpr int RackDevice = 3;
 constexpr qint64 FinalReleaseLimitMs = 4000;
 
-// The host's one port pair "Rack": what the editor sends reaches the rack at once, its
-// replies come back on the input, as on a cable.
+// Longest wait for the rack's answers to a request.
+constexpr int ReplyWaitMs = 10000;
+
+// The host's one port pair "Rack": what the editor sends reaches the rack at once; its
+// replies wait until the cable's thread (the test's) hands them to the host's input.
 class RackBackend final : public HostMidiBackend {
 public:
     QStringList portNames(bool) const override { return {QStringLiteral("Rack")}; }
@@ -40,20 +49,38 @@ public:
     {
         if (outputIndex != 0)
             return false;
-        for (const QByteArray& reply : rack.receive(message))
-            deliver(reply);
+        std::vector<QByteArray> replies = rack.receive(message);
+        std::lock_guard<std::mutex> lock(mutex);
+        pending.insert(pending.end(), replies.begin(), replies.end());
+        if (!pending.empty())
+            repliesWaiting.notify_all();
         return true;
     }
     void setInputHandler(InputHandler handler) override { input = std::move(handler); }
-    void deliver(const QByteArray& bytes)
+
+    // Waits for replies, then hands each to the host's input. False when none came in time.
+    bool deliverReplies()
     {
-        if (input)
-            input(0, bytes);
+        std::vector<QByteArray> replies;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (!repliesWaiting.wait_for(lock, std::chrono::milliseconds(ReplyWaitMs),
+                                         [this] { return !pending.empty(); }))
+                return false;
+            replies.swap(pending);
+        }
+        for (const QByteArray& reply : replies)
+            input(0, reply);
+        return true;
     }
-    // Replies go back in on the input, as on a cable.
 
     SimulatedRack rack {RackDevice};
     InputHandler input;
+
+private:
+    std::mutex mutex;
+    std::condition_variable repliesWaiting;
+    std::vector<QByteArray> pending;
 };
 
 // The older form's fixed part that names the host's rack ports and the device number (flag 0:
@@ -197,6 +224,24 @@ TEST_F(EditorEndToEndTest, RegisteredEditorSendsEditsToTheRackAndUnloadsAfterIts
     EXPECT_EQ(backend->rack.editByte(0x37, 0x01, 0x0D), std::optional<uint8_t>(100));
     finish(component);
     EXPECT_TRUE(canUnload());
+}
+
+// The rack's answers to a multi request come in at the host's input and reach the model
+// through the event filter, the port object and the bulk engine.
+TEST_F(EditorEndToEndTest, TheRacksAnswersReachTheModel)
+{
+    IHXInitialise* component = startOnTheRack();
+    ASSERT_NE(component, nullptr);
+    IMemAPI* api = attachedApi();
+    ASSERT_NE(api, nullptr);
+    ASSERT_TRUE(backend->rack.setEditByte(0x37, 0x02, 0x0D, 33));
+    ASSERT_NE(api->MAPI_getValue(0x37, 0x0D, 2, 0, nullptr), 33);
+    QObject* companion = api->MAPI_qself();
+    ASSERT_TRUE(runOnGui([companion] { QMetaObject::invokeMethod(companion, "requestMultiBulk"); }));
+    ASSERT_TRUE(backend->deliverReplies());
+    ASSERT_TRUE(runOnGui([] {})) << "the receive has completed on the GUI thread";
+    EXPECT_EQ(api->MAPI_getValue(0x37, 0x0D, 2, 0, nullptr), 33);
+    finish(component);
 }
 
 QByteArray contents(MemoryStream* stream)

@@ -77,6 +77,38 @@ TEST_F(HostServicesTest, ShellFramesTheStateWithItsLength)
     stream->Release();
 }
 
+struct FramedSaveCase {
+    const char* name;
+    uint64_t limit; // bytes the host's stream takes; 0 all
+    BOOL clearDirty;
+    HRESULT result;
+    HRESULT dirtyAfter; // IsDirty's answer
+};
+
+class FramedSaveTest : public HostServicesTest, public testing::WithParamInterface<FramedSaveCase> { };
+
+// The document is clean only once the whole state is in the host's stream, and only when the
+// host asked for it.
+TEST_P(FramedSaveTest, ClearsTheDirtyFlagOnlyAfterTheWrite)
+{
+    ASSERT_EQ(initialise(), S_OK);
+    api()->stateToSave = QByteArray(300, '\x5A');
+    api()->document.DSL_setDocumentDirty(true);
+    EXPECT_EQ(persist->IsDirty(), S_OK);
+    MemoryStream* stream = MemoryStream::Create();
+    if (GetParam().limit)
+        stream->SetMaximumSize(GetParam().limit);
+    EXPECT_EQ(persist->Save(stream, GetParam().clearDirty), GetParam().result);
+    EXPECT_EQ(persist->IsDirty(), GetParam().dirtyAfter);
+    stream->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FramedSaveTest,
+                         testing::Values(FramedSaveCase {"Whole", 0, TRUE, S_OK, S_FALSE},
+                                         FramedSaveCase {"WholeKeepingTheFlag", 0, FALSE, S_OK, S_OK},
+                                         FramedSaveCase {"StreamFullInTheState", 100, TRUE, S_FALSE, S_OK}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct FramedCase {
     const char* name;
     QByteArray bytes;

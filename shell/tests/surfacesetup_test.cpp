@@ -1,6 +1,9 @@
 // The control surface's ports as the host sets them up, through the real memory API: read
 // when the surface's port object is first bound, and again on the host's notification.
+#include "console/api/terlaimemapi.h"
 #include "console/api/terlamemapifactory.h"
+#include "console/map/prmctrl.h"
+#include "console/memory/synthmemory.h"
 #include "host/hostpropertyset.h"
 #include "shell/tests/rootfixture.h"
 #include "shell/tinputoutput.h"
@@ -18,6 +21,12 @@ protected:
     }
 
     QUuid surfaceInput() { return root->portProxy(1)->currentPortGuid(0); }
+    // 1 while the host says the surface is on the editor's own surface ports.
+    int surfaceMode()
+    {
+        auto* api = dynamic_cast<TerlaIMemAPI*>(root->memoryApi());
+        return api && api->synthMemory() ? api->synthMemory()->MultiMap()->SurfaceMode() : -1;
+    }
 };
 
 TEST_F(SurfaceSetupTest, HostsSetupChoosesTheSurfacePorts)
@@ -36,6 +45,7 @@ TEST_F(SurfaceSetupTest, HostsSetupChoosesTheSurfacePorts)
     host->setSurfaceSetup(HostSurfaceSetup {HostSurfaceModePluginPorts, 9, 9});
     ASSERT_TRUE(runOnGui([] {}));
     EXPECT_EQ(surfaceInput(), TestRoot::port(false, "In A"));
+    EXPECT_EQ(surfaceMode(), 1);
 }
 
 TEST_F(SurfaceSetupTest, OtherModesChooseNothing)
@@ -43,6 +53,7 @@ TEST_F(SurfaceSetupTest, OtherModesChooseNothing)
     host->setSurfaceSetup(HostSurfaceSetup {1, 2, 2});
     ASSERT_EQ(initialise(), S_OK);
     EXPECT_TRUE(surfaceInput().isNull());
+    EXPECT_EQ(surfaceMode(), 0);
 }
 
 } // namespace

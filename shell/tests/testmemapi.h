@@ -2,11 +2,13 @@
 // A memory API of the shell tests: two port channels, and a record of the input and the port
 // bindings it receives.
 #include "memapi/stdimemapi.h"
+#include "utilities/docusaveload.h"
 
 #include <QByteArray>
 #include <QDataStream>
 #include <QIODevice>
 #include <QMutex>
+#include <QObject>
 
 #include <vector>
 
@@ -17,8 +19,22 @@ struct ReceivedInput {
     bool channelMessage;
 };
 
+// The memory API's document, whose dirty flag the shell reads and clears.
+class TestDocument : public QObject, public NS_Utilities::TDocuSaveLoad {
+public:
+    QString DSL_applicationCaption() override { return QString(); }
+    int DSL_closeDocument() override { return 0; }
+    HRESULT DSL_write(QDataStream&, int) override { return S_OK; }
+    HRESULT DSL_read(QDataStream&, int) override { return S_OK; }
+    void DSL_aboutToLoad(int) override { }
+    void DSL_documentFileChanged(const QString&) override { }
+    const char* DSL_applicationName() override { return ""; }
+};
+
 class TestMemAPI : public StdIMemAPI {
 public:
+    TestMemAPI() { qself_ = &document; }
+
     int32_t MAPI_portChannelCount() override { return 2; }
 
     HRESULT MAPI_portInput(int32_t channel, const void* data, int32_t length, bool sysEx, bool channelMessage) override
@@ -65,6 +81,7 @@ public:
     }
 
     TMIDIProxyInOut* ports[2] = {nullptr, nullptr};
+    TestDocument document;
     QByteArray stateToSave;
     std::vector<QByteArray> loadedStates;
     IPrefsQuery* boundPrefs = nullptr;

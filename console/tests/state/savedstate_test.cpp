@@ -141,6 +141,7 @@ TEST_F(OlderFormImagesTest, ImagesCutShortFailAfterThePreferences)
 struct RefusedStream {
     const char* name;
     QByteArray bytes;
+    HRESULT result; // E_FAIL, or the stream's answer to a short read (S_FALSE)
 };
 
 class RefusedStreamTest : public SavedStateTest, public testing::WithParamInterface<RefusedStream> { };
@@ -150,18 +151,21 @@ TEST_P(RefusedStreamTest, ChangesNothing)
 {
     prefs.PQ_set(PrefConsoleId, 3);
     const QMap<int, QVariant> before = prefs.values;
-    EXPECT_NE(loadBytes(GetParam().bytes), S_OK);
+    EXPECT_EQ(loadBytes(GetParam().bytes), GetParam().result);
     EXPECT_EQ(prefs.values, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedStreamTest,
-    testing::Values(RefusedStream {"Version1999", QByteArray("XDKS1999") + QByteArray(8, '\0')},
-                    RefusedStream {"CutInsideTheGuids", oldHeader(1, 0).left(280)},
-                    RefusedStream {"OldFormWithForeignFlag", oldHeader(1, 7)},
-                    RefusedStream {"LengthOver16MiB", QByteArray("XDKS2000") + QByteArray::fromHex("01000001")},
-                    RefusedStream {"LengthBeyondTheStream", QByteArray("XDKS2000") + QByteArray::fromHex("00000100")},
-                    RefusedStream {"Empty", QByteArray()}),
+    testing::Values(RefusedStream {"Version1999", QByteArray("XDKS1999") + QByteArray(8, '\0'), E_FAIL},
+                    RefusedStream {"CutInsideTheFirstBlock", oldHeader(1, 0).left(200), S_FALSE},
+                    RefusedStream {"CutInsideTheGuids", oldHeader(1, 0).left(280), E_FAIL},
+                    RefusedStream {"CutInsideTheFlag", oldHeader(1, 0).left(322), S_FALSE},
+                    RefusedStream {"OldFormWithForeignFlag", oldHeader(1, 7), E_FAIL},
+                    RefusedStream {"LengthOver16MiB", QByteArray("XDKS2000") + QByteArray::fromHex("01000001"), E_FAIL},
+                    RefusedStream {"LengthBeyondTheStream", QByteArray("XDKS2000") + QByteArray::fromHex("00000100"),
+                                   S_FALSE},
+                    RefusedStream {"Empty", QByteArray(), S_FALSE}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SavedStateTest, SettingsCompleteMissingPreferences)
