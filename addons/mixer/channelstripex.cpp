@@ -1,8 +1,12 @@
-// The channel strip's voice notifiers and voice name.
+// The channel strip's voice notifiers, voice name and bank label.
 #include "addons/mixer/channelstripex.h"
 
+#include "memapi/imemapi.h"
 #include "memapi/simplenotifier.h"
+#include "utilities/iterlavoicedata.h"
 #include "widgets/hotspotlabel.h"
+
+#include <QMetaObject>
 
 #include <utility>
 
@@ -19,6 +23,18 @@ CSimpleNotifier* makeNotifier(IMemAPI* api, ChannelStrip* strip, const char* add
     if (notifier)
         notifier->setAlwaysUpdate(true);
     return notifier;
+}
+
+// The voice category of the bank a part selects. The add-on does not link the device model,
+// so it asks the companion through its meta-object; 0 (the companion's own answer without a
+// device model) when the companion has no such operation.
+int partBankCategory(QObject* companion, int part)
+{
+    int category = 0;
+    if (companion)
+        QMetaObject::invokeMethod(companion, "partBankCategory", Qt::DirectConnection, Q_RETURN_ARG(int, category),
+                                  Q_ARG(int, part));
+    return category;
 }
 
 } // namespace
@@ -61,6 +77,19 @@ void ChannelStripEx::voicesChanged(int)
     memAPI_->MAPI_valueText(program_->instance, PartVoiceNameKind, &text, nullptr, program_->getValue(), 0,
                             program_->element, program_->parameter);
     ChVoiceName->setText(text);
-    // The bank label waits for the voice data's header items (category of the part's bank,
-    // header items of the program); until they exist ChBankName keeps its text.
+    showBankLabel();
+}
+
+void ChannelStripEx::showBankLabel()
+{
+    QObject* companion = memAPI_->MAPI_qself();
+    auto* voices = dynamic_cast<ITerlaVoiceData*>(companion);
+    if (!voices)
+        return;
+    // The second header item of the program's voice in the part's bank. A program past the
+    // bank's last voice has no header, and the label goes empty.
+    const int category = partBankCategory(companion, bankLSB_->instance);
+    QString second;
+    voices->voiceHeaderItems(short(category), short(program_->getValue()), &second);
+    ChBankName->setText(second);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The channel strip's behaviour: it follows its part's program and bank select and shows
-// the voice name.
+// the voice name and the bank label.
 #include "addons/mixer/channelstrip.h"
 
 class CSimpleNotifier;
@@ -19,6 +19,7 @@ public slots:
 
 private:
     void deleteNotifiers();
+    void showBankLabel();
 
     CSimpleNotifier* program_ = nullptr;
     CSimpleNotifier* bankLSB_ = nullptr;

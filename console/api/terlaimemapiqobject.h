@@ -50,7 +50,9 @@ public:
     // The owner goes: every later request does nothing.
     void detachOwner();
 
-    virtual int partBankCategory(int part);
+    // Invokable: the view add-ons reach it through the meta-object, as they do not link this
+    // library.
+    Q_INVOKABLE virtual int partBankCategory(int part);
     // Every observer refreshes; from another thread one request at a time is posted.
     virtual void notifyAllObservers();
     // Editor-state codes reach the companion here on the GUI thread; it takes no action.

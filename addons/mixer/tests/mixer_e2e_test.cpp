@@ -1,21 +1,63 @@
-// The mixer through terla-host's parts in this process, on the loopback driver: the mixer
-// opens with the page, and a drag on a strip's knob edits its part's parameter.
-#include "host/app/hostprogram.h"
+// The mixer through terla-host's parts in this process, on the loopback driver with a
+// simulated rack behind "Loopback 1": the mixer opens with the page, its controls reach the
+// rack with the device's own messages, and a change from the rack moves the control.
+#include "host/hostporttable.h"
+#include "host/tests/inprocesshost.h"
+#include "memapi/imemapi.h"
 #include "memapi/memproxy.h"
+#include "platform/midiloopback.h"
+#include "platform/uuidguid.h"
+#include "simdevice/simulatedrack.h"
+#include "simdevice/simulatedrackonloopback.h"
+#include "utilities/configkeys.h"
+#include "utilities/settings.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QDial>
-#include <QElapsedTimer>
 #include <QMouseEvent>
-#include <QTemporaryDir>
+#include <QSettings>
 #include <QTest>
 
-#include <gtest/gtest.h>
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
-constexpr int RunLimitMs = 60000;
+constexpr uint8_t MixPart = 0x37;
+constexpr uint8_t VolumeParameter = 0x0D;
+constexpr uint8_t PanParameter = 0x0E;
+constexpr uint8_t DefaultVolume = 100;
+constexpr uint8_t DefaultPan = 64;
+// The rack's pair: "Loopback 1".
+constexpr int RackPair = 0;
+
+// A parameter change for device 0: F0 7D 10 5A, the address, the value, the checksum.
+QByteArray parameterChange(uint8_t high, uint8_t middle, uint8_t low, uint8_t value)
+{
+    const uint8_t checksum = uint8_t(-(high + middle + low + value)) & 0x7F;
+    const char bytes[] = {char(0xF0), 0x7D, 0x10, 0x5A, char(high), char(middle), char(low), char(value),
+                          char(checksum), char(0xF7)};
+    return QByteArray(bytes, sizeof bytes);
+}
+
+QList<QByteArray> systemExclusive(const std::vector<LoopbackMessage>& sent)
+{
+    QList<QByteArray> messages;
+    for (const LoopbackMessage& message : sent) {
+        if (!message.isShort)
+            messages << message.bytes;
+    }
+    return messages;
+}
+
+// A click; the button takes the next one once its pressed look has gone, which the test
+// brings about at once rather than waiting for it.
+void click(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+    QMetaObject::invokeMethod(button->findChild<QObject*>(QStringLiteral("clickDelay")), "timeout");
+}
 
 // A move with the left button held, as a drag delivers it.
 void dragTo(QWidget* widget, const QPoint& position)
@@ -25,27 +67,8 @@ void dragTo(QWidget* widget, const QPoint& position)
     QApplication::sendEvent(widget, &move);
 }
 
-class MixerEndToEnd : public ::testing::Test {
+class MixerEndToEnd : public InProcessHost {
 protected:
-    MixerEndToEnd()
-    {
-        qputenv("TERLA_MIDI_DRIVER", "loopback");
-        qputenv("TERLA_REGISTRY", m_home.filePath(QStringLiteral("registry.json")).toLocal8Bit());
-        qputenv("TERLA_SETTINGS", m_home.filePath(QStringLiteral("settings.ini")).toLocal8Bit());
-        m_options.projectFile = m_home.filePath(QStringLiteral("p.terlaproject"));
-        m_options.driver = QStringLiteral("loopback");
-        m_options.editorLibrary = QStringLiteral(TERLA_EDITOR_LIBRARY);
-    }
-
-    bool waitFor(const std::function<bool()>& condition)
-    {
-        QElapsedTimer limit;
-        limit.start();
-        while (!condition() && limit.elapsed() < RunLimitMs)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return condition();
-    }
-
     // The bound control of that name for a part, once the mixer shows it.
     template <class Control>
     Control* control(const char* name, int part)
@@ -63,23 +86,54 @@ protected:
         return found;
     }
 
-    QTemporaryDir m_home;
-    HostOptions m_options;
-    int m_argc = 0;
-    QApplication m_app {m_argc, nullptr};
+    static IMemAPI* memAPIOf(QWidget* control) { return dynamic_cast<TMemProxy*>(control)->memAPI(); }
+
+    // Starts terla-host with the rack of this test on "Loopback 1" and the editor's device
+    // ports on it; true once the mixer shows part 1's pan.
+    bool startWithRack()
+    {
+        m_program = start();
+        if (!m_program)
+            return false;
+        m_attached = std::make_unique<SimulatedRackOnLoopback>(m_rack, midiLoopback(), RackPair);
+        QWidget* pan = control<QDial>("ChPan", 0);
+        if (!pan)
+            return false;
+        selectRackPorts(memAPIOf(pan));
+        midiLoopback().takeSent(RackPair);
+        return true;
+    }
+
+    // What the setup dialog stores for the device ports, applied as it applies it.
+    void selectRackPorts(IMemAPI* api)
+    {
+        const QString name = QStringLiteral("Loopback 1");
+        {
+            std::unique_ptr<QSettings> settings = NS_Utilities::openSettings();
+            settings->setValue(ConfigKeys::key(ConfigKeys::InGuid),
+                               uuidFromGuid(HostPortTable::portGuid(false, name, 0)).toString());
+            settings->setValue(ConfigKeys::key(ConfigKeys::OutGuid),
+                               uuidFromGuid(HostPortTable::portGuid(true, name, 0)).toString());
+        }
+        ASSERT_EQ(api->MAPI_applyPreferences(), S_OK);
+    }
+
+    // The messages the editor sent to the rack since the last call, once `done` holds.
+    QList<QByteArray> sentOnceDone(const std::function<bool()>& done)
+    {
+        EXPECT_TRUE(waitFor(done));
+        return systemExclusive(midiLoopback().takeSent(RackPair));
+    }
+
+    SimulatedRack m_rack;
+    std::unique_ptr<SimulatedRackOnLoopback> m_attached;
+    // Declared last: the program goes before the rack beside it.
+    std::unique_ptr<HostProgram> m_program;
 };
 
-TEST_F(MixerEndToEnd, TheMixerOpensWithThePageAndADragOnStrip3sPanEditsPart3sPan)
+TEST_F(MixerEndToEnd, ADragOnStrip3sPanSendsPart3sPanToTheRack)
 {
-    QElapsedTimer sinceStart;
-    sinceStart.start();
-    HostProgram program(m_options, sinceStart);
-    int exitCode = -1;
-    QObject::connect(&program, &HostProgram::finished, [&](int code) { exitCode = code; });
-    program.start();
-    ASSERT_TRUE(waitFor([&] { return program.pageShown() || exitCode != -1; }));
-    ASSERT_TRUE(program.pageShown());
-
+    ASSERT_TRUE(startWithRack());
     auto* pan = control<QDial>("ChPan", 2);
     ASSERT_NE(pan, nullptr) << "the mixer opened with the page";
 
@@ -91,16 +145,63 @@ TEST_F(MixerEndToEnd, TheMixerOpensWithThePageAndADragOnStrip3sPanEditsPart3sPan
     for (const QPoint& step : {QPoint(-8, -10), QPoint(0, -14), QPoint(10, -16)})
         dragTo(pan, centre + step);
     QTest::mouseRelease(pan, Qt::LeftButton, {}, centre + QPoint(10, -16));
-    ASSERT_GT(pan->value(), before);
-    // The edit is part 3's pan in the editor's memory.
-    auto* proxy = dynamic_cast<TMemProxy*>(static_cast<QWidget*>(pan));
-    IMemAPI* api = proxy->memAPI();
-    ASSERT_NE(api, nullptr);
-    EXPECT_EQ(api->MAPI_getValue(0x37, 0x0E, 2, 0, nullptr), pan->value());
+    const int after = pan->value();
+    ASSERT_GT(after, before);
 
-    program.window().close();
-    ASSERT_TRUE(waitFor([&] { return exitCode != -1; }));
-    EXPECT_EQ(exitCode, 0);
+    const QList<QByteArray> sent
+        = sentOnceDone([&] { return m_rack.editByte(MixPart, 2, PanParameter) == uint8_t(after); });
+    ASSERT_FALSE(sent.isEmpty());
+    // Each step of the drag is part 3's pan; the last one is where the knob stopped.
+    for (const QByteArray& message : sent)
+        EXPECT_EQ(message.left(7), parameterChange(MixPart, 2, PanParameter, 0).left(7)) << message.toHex().data();
+    EXPECT_EQ(sent.last(), parameterChange(MixPart, 2, PanParameter, uint8_t(after))) << sent.last().toHex().data();
+    EXPECT_EQ(m_rack.editByte(MixPart, 1, PanParameter), DefaultPan) << "the other parts kept their pan";
+    EXPECT_EQ(m_rack.editByte(MixPart, 3, PanParameter), DefaultPan);
+
+    EXPECT_EQ(quit(*m_program), 0);
+}
+
+TEST_F(MixerEndToEnd, MuteSendsThePartsVolumeAsZeroAndItsReleaseTheVolumeAgain)
+{
+    ASSERT_TRUE(startWithRack());
+    auto* mute = control<QAbstractButton>("MuteButton", 4);
+    ASSERT_NE(mute, nullptr);
+    ASSERT_EQ(m_rack.editByte(MixPart, 4, VolumeParameter), DefaultVolume);
+
+    click(mute);
+    EXPECT_EQ(sentOnceDone([&] { return m_rack.editByte(MixPart, 4, VolumeParameter) == 0; }),
+              QList<QByteArray> {parameterChange(MixPart, 4, VolumeParameter, 0)});
+
+    click(mute);
+    EXPECT_EQ(sentOnceDone([&] { return m_rack.editByte(MixPart, 4, VolumeParameter) == DefaultVolume; }),
+              QList<QByteArray> {parameterChange(MixPart, 4, VolumeParameter, DefaultVolume)});
+
+    EXPECT_EQ(quit(*m_program), 0);
+}
+
+// The editor takes the device's memory from the dumps that answer its requests; a parameter
+// change that the device sends on its own matches no request and is ignored.
+TEST_F(MixerEndToEnd, TheRacksPanReachesTheControlWithTheMultiItSends)
+{
+    ASSERT_TRUE(startWithRack());
+    auto* pan = control<QDial>("ChPan", 2);
+    ASSERT_NE(pan, nullptr);
+    ASSERT_EQ(pan->value(), DefaultPan);
+    auto* otherPan = control<QDial>("ChPan", 3);
+    ASSERT_NE(otherPan, nullptr);
+
+    std::vector<int> shown;
+    QObject::connect(pan, &QDial::valueChanged, [&](int value) { shown.push_back(value); });
+
+    // Sent before the multi, so it would show before the multi's value if it were taken.
+    midiLoopback().inject(RackPair, parameterChange(MixPart, 2, PanParameter, 0x30));
+    ASSERT_TRUE(m_rack.setEditByte(MixPart, 2, PanParameter, 0x20));
+    ASSERT_TRUE(QMetaObject::invokeMethod(memAPIOf(pan)->MAPI_qself(), "requestMultiBulk"));
+    EXPECT_TRUE(waitFor([&] { return pan->value() == 0x20; })) << pan->value();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 0x30), 0);
+    EXPECT_EQ(otherPan->value(), DefaultPan);
+
+    EXPECT_EQ(quit(*m_program), 0);
 }
 
 } // namespace

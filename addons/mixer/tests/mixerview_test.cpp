@@ -7,6 +7,9 @@
 #include "addons/mixer/tests/recordingservices.h"
 #include "console/api/terlaimemapi.h"
 #include "console/api/terlaimemapiqobject.h"
+#include "console/map/prmctrl.h"
+#include "console/memory/synthmemory.h"
+#include "console/voices/vcemem.h"
 #include "memapi/simplenotifier.h"
 #include "memapi/stdimemapi.h"
 #include "utilities/windowkinds.h"
@@ -72,6 +75,9 @@ private:
 
 constexpr int MixPart = 0x37;
 constexpr int PanParameter = 0x0E;
+constexpr int BankMSBParameter = 0x00;
+constexpr int BankLSBParameter = 0x01;
+constexpr int ProgramParameter = 0x02;
 
 } // namespace
 
@@ -155,6 +161,33 @@ TEST_F(MixerView, VoiceNameIsThePartsVoiceOfItsProgram)
         EXPECT_FALSE(expected.isEmpty()) << part;
         EXPECT_EQ(view->strip(part)->ChVoiceName->text(), expected) << part;
     }
+}
+
+// The bank label shows the second header item of the part's voice: its category code.
+TEST_F(MixerView, BankLabelIsTheCategoryCodeOfThePartsVoiceAndFollowsTheBank)
+{
+    attach();
+    // Every part starts on Normal Preset 1 (3F 00), program 0: an initial voice, code "--".
+    EXPECT_EQ(view->strip(0)->ChBankName->text(), "--");
+    EXPECT_EQ(view->strip(15)->ChBankName->text(), "--");
+
+    // Voice 2 of Normal User 2 (category 1, bank 3F 09) becomes an acoustic piano.
+    VCEMEM_PARAM category;
+    const uint8_t categoryAddress[3] = {0x41, 0x00, 0x0A};
+    ASSERT_TRUE(api->synthMemory()->VoiceMap()->VceMem().FindVoiceParam(1, 1, categoryAddress, &category));
+    *category.bytes = 0x01;
+    const uint32_t flags = api->MAPI_writeFlags(nullptr);
+    CHotspotLabel* label = view->strip(0)->ChBankName;
+    ASSERT_EQ(api->MAPI_setValue(MixPart, BankLSBParameter, 0, 9, flags, 1), S_OK);
+    ASSERT_EQ(api->MAPI_setValue(MixPart, ProgramParameter, 0, 1, flags, 1), S_OK);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label->text() == "Ap"; }, 2000)) << label->text().toStdString();
+    EXPECT_EQ(view->strip(1)->ChBankName->text(), "--") << "only part 1 changed its bank";
+
+    // Drum Preset (7F 00) holds 16 voices: program 21 has no header item to show.
+    ASSERT_EQ(api->MAPI_setValue(MixPart, ProgramParameter, 0, 20, flags, 1), S_OK);
+    ASSERT_EQ(api->MAPI_setValue(MixPart, BankLSBParameter, 0, 0, flags, 1), S_OK);
+    ASSERT_EQ(api->MAPI_setValue(MixPart, BankMSBParameter, 0, 0x7F, flags, 1), S_OK);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label->text().isEmpty(); }, 2000)) << label->text().toStdString();
 }
 
 TEST_F(MixerView, ASecondContextWithTheSameApiChangesNothing)
