@@ -2,6 +2,8 @@
 
 #include "host/snapshotenum.h"
 
+#include "platform/closerthread.h"
+
 HostObject* HostObject::create(std::unique_ptr<HostMidiBackend> backend)
 {
     if (!backend)
@@ -115,7 +117,10 @@ void HostObject::onInput(int inputIndex, const QByteArray& bytes)
     if (!addRefIfAlive())
         return;
     m_router.deliver(HostEventsFromMidi(bytes, port->number));
-    Release();
+    // The last reference may go here, on the backend's delivery thread, which the teardown
+    // waits for: the closer thread does it.
+    if (--m_references == 0)
+        RunOnCloserThread([this] { delete this; });
 }
 
 bool HostObject::addRefIfAlive()

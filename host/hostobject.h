@@ -52,6 +52,8 @@ private:
     HostObject(const HostObject&) = delete;
     HostObject& operator=(const HostObject&) = delete;
 
+    // On the backend's thread; when it drops the last reference, the object is destroyed on
+    // the closer thread (platform/closerthread.h), never on the backend's own.
     void onInput(int inputIndex, const QByteArray& bytes);
     // AddRef unless the count has already reached 0.
     bool addRefIfAlive();

@@ -2,7 +2,11 @@
 
 #include "transport/midifactories.h"
 
+#include "platform/closerthread.h"
 #include "platform/multimediamidi.h"
+#include "platform/threadstop.h"
+
+#include <QThread>
 
 #include <condition_variable>
 #include <deque>
@@ -90,11 +94,18 @@ QStringList driverPortNames(bool output)
     return names;
 }
 
+void finishDelivery(QThread* thread)
+{
+    if (WaitForThreadOrLeave(thread, HostTransportBackend::DeliveryStopLimitMs, "HostTransportBackend"))
+        delete thread;
+}
+
 } // namespace
 
-HostTransportBackend::HostTransportBackend() : m_wire(std::make_shared<Wire>())
+HostTransportBackend::HostTransportBackend()
+    : m_wire(std::make_shared<Wire>()), m_thread(QThread::create([wire = m_wire] { wire->deliverLoop(); }))
 {
-    m_thread = std::thread([wire = m_wire] { wire->deliverLoop(); });
+    m_thread->start();
     const int inputs = int(midiInGetNumDevs());
     const int outputs = int(midiOutGetNumDevs());
     for (int i = 0; i < inputs; ++i) {
@@ -126,10 +137,12 @@ HostTransportBackend::~HostTransportBackend()
         input->Release();
     for (TMIDITransport* output : m_outputs)
         output->Release();
-    if (m_thread.get_id() == std::this_thread::get_id())
-        m_thread.detach();
-    else
-        m_thread.join();
+    if (QThread::currentThread() != m_thread) {
+        finishDelivery(m_thread);
+        return;
+    }
+    // The thread can only end once the handler that destroys the backend has returned.
+    RunOnCloserThread([thread = m_thread] { finishDelivery(thread); });
 }
 
 QStringList HostTransportBackend::portNames(bool output) const

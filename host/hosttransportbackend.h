@@ -8,20 +8,22 @@
 #include "host/hostmidibackend.h"
 
 #include <memory>
-#include <thread>
 #include <vector>
 
+class QThread;
 class TMIDITransport;
 
 class TERLA_HOST_EXPORT HostTransportBackend final : public HostMidiBackend {
 public:
     // Input waiting for the handler beyond this many messages is dropped.
     static constexpr size_t MaxPendingInput = 65536;
+    // How long the backend's end waits for the handler to return.
+    static constexpr int DeliveryStopLimitMs = 5000;
 
     // The ports of the driver as they are now.
     HostTransportBackend();
-    // May run on the delivery thread itself: the thread then ends on its own after the
-    // handler returns.
+    // Waits for the delivery thread within DeliveryStopLimitMs. On that thread itself, from
+    // the handler, the closer thread waits for it once the handler has returned.
     ~HostTransportBackend() override;
 
     HostTransportBackend(const HostTransportBackend&) = delete;
@@ -37,7 +39,7 @@ public:
 
 private:
     std::shared_ptr<Wire> m_wire; // shared with the delivery thread
-    std::thread m_thread;
+    QThread* m_thread;
     std::vector<std::unique_ptr<InputObserver>> m_observers;
     std::vector<TMIDITransport*> m_inputs;
     std::vector<TMIDITransport*> m_outputs;

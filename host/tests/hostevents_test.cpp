@@ -3,8 +3,12 @@
 #include "host/midieventcodec.h"
 #include "hosttestobjects.h"
 
+#include "platform/closerthread.h"
+#include "platform/threadstop.h"
 #include "simdevice/simulatedrack.h"
 #include "simdevice/simulatedrackonloopback.h"
+
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -12,8 +16,25 @@
 #include <cstring>
 #include <future>
 #include <memory>
+#include <thread>
 
 namespace {
+
+constexpr int kPatienceMs = int(std::chrono::milliseconds(HostTestPatience).count());
+
+QStringList recordedWarnings;
+
+void recordWarning(QtMsgType, const QMessageLogContext&, const QString& text) { recordedWarnings << text; }
+
+// The warnings that the work gives.
+QStringList warningsWhile(const std::function<void()>& work)
+{
+    recordedWarnings.clear();
+    qInstallMessageHandler(recordWarning);
+    work();
+    qInstallMessageHandler(nullptr);
+    return recordedWarnings;
+}
 
 QByteArray bytes(std::initializer_list<int> values)
 {
@@ -290,8 +311,10 @@ TEST(HostMidi, AFilterMayDropTheLastReferenceToTheHostWhileItRuns)
     host->AddRef();
     std::promise<void> testReleased;
     const std::shared_future<void> released = testReleased.get_future().share();
-    filter.afterBatch = [host, released] {
-        if (released.wait_for(std::chrono::seconds(5)) == std::future_status::ready)
+    std::thread::id deliveryThread;
+    filter.afterBatch = [host, released, &deliveryThread] {
+        deliveryThread = std::this_thread::get_id();
+        if (released.wait_for(HostTestPatience) == std::future_status::ready)
             host->Release();
     };
     HostMidiEvent note = channelEvent(HostEventNoteOn, 1, 0, {60, 1});
@@ -299,8 +322,37 @@ TEST(HostMidi, AFilterMayDropTheLastReferenceToTheHostWhileItRuns)
     host->Release();
     testReleased.set_value();
     ASSERT_TRUE(filter.waitFor(1));
-    // The host goes away on the loopback's own thread once the batch is done.
+    // The host goes away once the batch is done, and not on the delivery thread, which its
+    // teardown waits for.
     EXPECT_TRUE(filter.waitReleased());
+    EXPECT_NE(filter.releasedOn, deliveryThread);
+    const QStringList warnings = warningsWhile([] { EXPECT_TRUE(WaitForCloserThread(kPatienceMs, "test")); });
+    EXPECT_TRUE(warnings.isEmpty()) << qPrintable(warnings.join(QLatin1Char('\n')));
+    EXPECT_EQ(ReapLeftThreads(), 0) << "no thread was left running";
+}
+
+TEST(HostMidi, ABackendDestroyedByItsOwnHandlerHasItsDeliveryThreadWaitedFor)
+{
+    auto backend = loopbackPairs(1);
+    std::promise<std::thread::id> destroyed;
+    std::promise<void> letGo;
+    const std::shared_future<void> handlerMayReturn = letGo.get_future().share();
+    backend->setInputHandler([&, handlerMayReturn](int, const QByteArray&) {
+        backend.reset();
+        destroyed.set_value(std::this_thread::get_id());
+        handlerMayReturn.wait_for(HostTestPatience);
+    });
+    midiLoopback().inject(0, bytes({0x90, 60, 1}));
+    std::future<std::thread::id> handler = destroyed.get_future();
+    ASSERT_EQ(handler.wait_for(HostTestPatience), std::future_status::ready);
+    EXPECT_NE(handler.get(), std::this_thread::get_id());
+    // The delivery thread is still in the handler: its end is still waited for.
+    const QStringList early = warningsWhile([] { EXPECT_FALSE(WaitForCloserThread(20, "test")); });
+    EXPECT_EQ(early.size(), 1);
+    letGo.set_value();
+    const QStringList warnings = warningsWhile([] { EXPECT_TRUE(WaitForCloserThread(kPatienceMs, "test")); });
+    EXPECT_TRUE(warnings.isEmpty()) << qPrintable(warnings.join(QLatin1Char('\n')));
+    EXPECT_EQ(ReapLeftThreads(), 0) << "no thread was left running";
 }
 
 namespace {

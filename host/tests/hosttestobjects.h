@@ -10,7 +10,11 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
+
+// How long a test waits for what another thread does; long, so that a loaded machine passes.
+constexpr auto HostTestPatience = std::chrono::seconds(20);
 
 class TestNotificationSink final : public IHXNotificationSink {
 public:
@@ -62,6 +66,7 @@ public:
     {
         const ULONG left = --references;
         std::lock_guard<std::mutex> lock(mutex);
+        releasedOn = std::this_thread::get_id();
         changed.notify_all();
         return left;
     }
@@ -103,17 +108,18 @@ public:
     bool waitFor(size_t count)
     {
         std::unique_lock<std::mutex> lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(5), [&] { return seen.size() >= count; });
+        return changed.wait_for(lock, HostTestPatience, [&] { return seen.size() >= count; });
     }
 
     // True when only the test's own reference is left within the limit.
     bool waitReleased()
     {
         std::unique_lock<std::mutex> lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(5), [&] { return references == 1; });
+        return changed.wait_for(lock, HostTestPatience, [&] { return references == 1; });
     }
 
     std::atomic<ULONG> references{1};
+    std::thread::id releasedOn; // the thread of the latest Release
     std::function<void()> afterBatch;
     int32_t acceptedClasses = HostEventClassMidi;
     std::mutex mutex;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
-#include <future>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -152,11 +154,62 @@ private:
 std::atomic<int> OwnPartProxy::lateAlerts{0};
 std::atomic<int> OwnPartProxy::alerts{0};
 
+// Steps of a race between a thread that alerts and one that destroys proxies; each waits
+// for the other's step, so that the race does not depend on how loaded the machine is.
+struct RaceSteps {
+    static constexpr auto kPatience = std::chrono::seconds(20);
+
+    void reach(int RaceSteps::*step, int value)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            this->*step = value;
+        }
+        changed.notify_all();
+    }
+    bool waitFor(int RaceSteps::*step, int value)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, kPatience, [&] { return this->*step >= value; });
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    int roundsBegun = 0;
+    int destroying = 0;
+    int destroyed = 0;
+};
+
+// The first proxy each round of alerts calls: it holds the round until the other thread
+// has begun to destroy a proxy that the round is yet to call.
+class RoundLeadProxy : public TMemProxy {
+public:
+    explicit RoundLeadProxy(RaceSteps& steps) : steps_(steps) {}
+    ~RoundLeadProxy() override { leaveMemAPI(); }
+
+    void process(const uint8_t*, int, uint32_t) override
+    {
+        const int round = ++rounds_;
+        steps_.reach(&RaceSteps::roundsBegun, round);
+        steps_.waitFor(&RaceSteps::destroying, round);
+    }
+
+private:
+    RaceSteps& steps_;
+    int rounds_ = 0;
+};
+
 TEST(Observers, ProxiesDestroyedWhileAnotherThreadAlertsThemAreNeverCalledOnceTheyLeave)
 {
     constexpr int kProxies = 300;
     const int32_t key = IMemAPI::ObserverKey(4, 5, 6);
+    OwnPartProxy::alerts = 0;
+    OwnPartProxy::lateAlerts = 0;
     ApiPtr<FakeDevice> api(new FakeDevice);
+    RaceSteps steps;
+    RoundLeadProxy lead(steps);
+    lead.setMemAPI(api.get());
+    ASSERT_EQ(api->MAPI_registerObserver(&lead, key, nullptr), S_OK);
     std::vector<std::unique_ptr<OwnPartProxy>> proxies;
     for (int n = 0; n < kProxies; ++n) {
         proxies.push_back(std::make_unique<OwnPartProxy>());
@@ -164,23 +217,28 @@ TEST(Observers, ProxiesDestroyedWhileAnotherThreadAlertsThemAreNeverCalledOnceTh
         ASSERT_EQ(api->MAPI_registerObserver(proxies.back().get(), key, nullptr), S_OK);
     }
 
-    std::atomic<bool> done{false};
-    std::promise<void> started;
+    // Round n of alerts runs while the n-th proxy from the end, the last ones it calls, is
+    // destroyed; the sanitizer build turns a call into a destroyed part into a failure.
     std::thread alerter([&] {
-        api->alertObservers(key);
-        started.set_value();
-        while (!done)
+        for (int round = 1; round <= kProxies; ++round) {
             api->alertObservers(key);
+            if (!steps.waitFor(&RaceSteps::destroyed, round))
+                return;
+        }
     });
-    // Destroyed one by one while alerts run; the sanitizer build turns a call into a
-    // destroyed part into a failure.
-    ASSERT_EQ(started.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
-    EXPECT_GE(OwnPartProxy::alerts, kProxies) << "every proxy was alerted before any went";
-    for (auto& proxy : proxies)
-        proxy.reset();
-    done = true;
+    for (int n = 1; n <= kProxies; ++n) {
+        if (!steps.waitFor(&RaceSteps::roundsBegun, n)) {
+            ADD_FAILURE() << "round " << n << " of alerts never began";
+            break;
+        }
+        steps.reach(&RaceSteps::destroying, n);
+        proxies[size_t(kProxies - n)].reset();
+        steps.reach(&RaceSteps::destroyed, n);
+    }
     alerter.join();
     EXPECT_EQ(OwnPartProxy::lateAlerts, 0);
+    EXPECT_EQ(OwnPartProxy::alerts, kProxies * (kProxies + 1) / 2)
+        << "each round calls every proxy whose destruction had not begun before it";
 }
 
 // An observer whose alert destroys another observer of the same address.
