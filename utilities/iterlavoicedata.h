@@ -10,16 +10,31 @@
 #include <QByteArray>
 #include <QString>
 
+// An open voice library; the console library defines it.
+class ILibraryDocument;
+
 // Exported so that its type information is one across the libraries that cast it.
 class RACK_XDK21_UTILITIES_EXPORT ITerlaVoiceData {
 public:
     // --- library files (0-2)
+
+    // A voice library opened for browsing (its voices are not taken into the memory); null,
+    // after telling the user, when it cannot be opened. Closed with closeLibraryFile.
+    virtual ILibraryDocument* openLibraryFile(const QString& path) = 0;
+    virtual void closeLibraryFile(ILibraryDocument* library) = 0;
+    // One library voice into a stored voice (its name is not refreshed); false when the
+    // library has no such voice.
+    virtual bool copyLibraryVoice(ILibraryDocument* library, int category, int voice, int toCategory, int toVoice,
+                                  bool notify) = 0;
 
     // Null, or -1, for a category that cannot be edited.
     virtual QString editableCategoryName(int category) = 0;
     virtual int editableCategoryTemplate(int category) = 0;
 
     // --- library voice names (5)
+
+    // Null when the library has no such voice.
+    virtual QString libraryVoiceName(ILibraryDocument* library, int category, int voice) = 0;
 
     virtual QString categoryName(int category) = 0;
     // -1 for a category with bit 0x8000 set.
@@ -35,6 +50,12 @@ public:
     // --- voice editing (13-20)
 
     // --- copying and pasting voices (21-22)
+
+    // Stored voices first..last of the category to the clipboard; with a library, that
+    // library's voices of the same numbers, the stored voices left as they were.
+    virtual bool copyVoices(int category, int first, int last, ILibraryDocument* from) = 0;
+    // The clipboard's voices into the category from voice on, as far as the category reaches.
+    virtual bool pasteVoices(int category, int voice) = 0;
 
     // --- moving and sending voices (23-26)
 
@@ -54,6 +75,9 @@ public:
     virtual void setModified(bool modified) = 0;
 
     // --- clipboard paste check (36)
+
+    // The category is editable and the clipboard holds voices of a category of its template.
+    virtual bool canPasteVoices(int category) = 0;
 
     // --- edit voice name and its notifiers (37-40)
 

@@ -1,6 +1,7 @@
 // The companion's file commands New, Open and Save of the multi document.
 #include "console/api/terlaimemapiqobject.h"
 
+#include "console/api/companionnotices.h"
 #include "console/api/terlaimemapi.h"
 #include "console/memory/synthmemory.h"
 #include "utilities/dialogs.h"
@@ -8,43 +9,13 @@
 #include "utilities/systemhelpers.h"
 #include "utilities/windowkinds.h"
 
-#include <QGuiApplication>
 #include <QMutexLocker>
 #include <QWidget>
 
 #include <utility>
 
-namespace {
-
-const char kErrorCaption[] = "TERLA-RACK Editor";
-
-// The wait cursor while a file command works, where there is a screen to show it on.
-class WaitCursor {
-public:
-    WaitCursor() : shown_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (shown_)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitCursor()
-    {
-        if (shown_)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    const bool shown_;
-};
-
-void ShowError(const char* text)
-{
-    NS_Utilities::showMessageBox(NS_Utilities::DialogKind::Information, nullptr, QString::fromLatin1(kErrorCaption),
-                                 QString::fromLatin1(text));
-}
-
-} // namespace
+using companion::ShowError;
+using companion::WaitCursor;
 
 QWidget* TerlaIMemAPIQObject::messageParent() const
 {

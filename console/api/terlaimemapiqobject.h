@@ -18,6 +18,7 @@
 #include <memory>
 
 class CSimpleNotifier;
+class QMimeData;
 class CustomBulkTimerThread;
 class CSynthMemory;
 class QTimer;
@@ -64,9 +65,14 @@ public:
 
     // The voice data interface, in slot order.
     // --- library files (0-2)
+    ILibraryDocument* openLibraryFile(const QString& path) override;
+    void closeLibraryFile(ILibraryDocument* library) override;
+    bool copyLibraryVoice(ILibraryDocument* library, int category, int voice, int toCategory, int toVoice,
+                          bool notify) override;
     QString editableCategoryName(int category) override;
     int editableCategoryTemplate(int category) override;
     // --- library voice names (5)
+    QString libraryVoiceName(ILibraryDocument* library, int category, int voice) override;
     QString categoryName(int category) override;
     int categoryTemplate(int category) override;
     QString bankName(int msb, int lsb) override;
@@ -76,6 +82,11 @@ public:
     QString voiceHeaderItems(short category, short voice, QString* second) override;
     // --- voice editing (13-20)
     // --- copying and pasting voices (21-22)
+    bool copyVoices(int category, int first, int last, ILibraryDocument* from) override;
+    bool pasteVoices(int category, int voice) override;
+    // The voice clipboard's type, and its data for the clipboard or a drag.
+    static constexpr char kVoiceMimeType[] = "application/x-vaximo-terla-editor-2";
+    static QMimeData* makeVoiceMimeData(const QByteArray& bytes);
     // --- moving and sending voices (23-26)
     bool currentVoice(short* category, short* voice, bool* found) override;
     // --- drum key note (28-29)
@@ -85,6 +96,7 @@ public:
     bool isModified() override;
     void setModified(bool modified) override;
     // --- clipboard paste check (36)
+    bool canPasteVoices(int category) override;
     // --- edit voice name and its notifiers (37-40)
     void setCurrentFileName(const QString& name) override;
     const QString& currentFileName() override;

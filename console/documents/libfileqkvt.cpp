@@ -350,6 +350,17 @@ bool CLibFileQKVT::BlockAddress(int list, int j, QByteArray* address, int* type)
     return BankBlockAddress(m_map, list, j, address, type);
 }
 
+bool CLibFileQKVT::SetVoiceImage(int category, int voice, const QByteArray& image)
+{
+    int at = 0;
+    int size = 0;
+    if (!VoiceData(m_image, category, voice, &at, &size))
+        return false;
+    BuildImageRecord(m_map, m_categories[size_t(category)].pair, category, image,
+                     reinterpret_cast<uint8_t*>(m_image.data()) + at, size);
+    return true;
+}
+
 bool CLibFileQKVT::SetDirectoryName(int category, int voice, const QByteArray& bytes)
 {
     if (category < 0 || category >= int(m_categories.size()) || voice < 0 || voice >= VoiceCountOf(category))

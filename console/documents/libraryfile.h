@@ -39,6 +39,7 @@ public:
     QString VoiceName(int category, int voice) const override;
     const uint8_t* VoiceImage(int category, int voice, int* blockList, int* size) const override;
     bool BlockAddress(int list, int j, QByteArray* address, int* type) const override;
+    bool SetVoiceImage(int category, int voice, const QByteArray& image) override;
     bool SetDirectoryName(int category, int voice, const QByteArray& bytes) override;
     bool CopyVoice(int category, int voice, int toCategory, int toVoice, bool withName) override;
 

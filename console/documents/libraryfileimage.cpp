@@ -154,6 +154,20 @@ bool CLibraryFile::BlockAddress(int list, int j, QByteArray* address, int* type)
     return BankBlockAddress(m_map, list, j, address, type);
 }
 
+bool CLibraryFile::SetVoiceImage(int category, int voice, const QByteArray& image)
+{
+    if (m_chunked)
+        return m_chunked->SetVoiceImage(category, voice, image);
+    int list = 0;
+    int size = 0;
+    const uint8_t* record = VoiceImage(category, voice, &list, &size);
+    if (!record)
+        return false;
+    const qsizetype at = record - Bytes(m_image);
+    BuildImageRecord(m_map, list, category, image, reinterpret_cast<uint8_t*>(m_image.data()) + at, size);
+    return true;
+}
+
 bool CLibraryFile::SetDirectoryName(int category, int voice, const QByteArray& bytes)
 {
     if (m_chunked)

@@ -15,15 +15,24 @@ const uint8_t* Bytes(const QByteArray& bytes)
 
 void BuildVoiceRecord(CPrmCtrl& map, int blockList, int category, int voice, uint8_t* record, int size)
 {
+    int imageSize = 0;
+    const uint8_t* image = map.GetVoiceImage(category, voice, &imageSize);
+    if (image)
+        BuildImageRecord(map, blockList, category, QByteArray::fromRawData(reinterpret_cast<const char*>(image), imageSize),
+                         record, size);
+}
+
+void BuildImageRecord(CPrmCtrl& map, int blockList, int category, const QByteArray& image, uint8_t* record, int size)
+{
     int at = 0;
     for (int b = 0; b < map.BlkAdrs().GetAdrsCount(blockList); ++b) {
         const LIBVCEDATA_ADRS block = map.BlkAdrs().GetAdrs(blockList, b);
-        uint8_t* data = nullptr;
+        int offset = 0;
         int length = 0;
-        if (!map.VceMem().LocateVoiceParam(category, voice, Bytes(block.address), &data, &length, nullptr) ||
-            at + length > size)
+        if (!map.VceMem().LocateImageRecord(category, Bytes(block.address), &offset, &length) || at + length > size ||
+            offset + length > image.size())
             return;
-        std::memcpy(record + at, data, size_t(length));
+        std::memcpy(record + at, image.constData() + offset, size_t(length));
         at += length;
     }
 }

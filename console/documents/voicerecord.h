@@ -13,6 +13,9 @@ class CPrmCtrl;
 // block that the voice does not hold or that would pass the end.
 RACK_XDK21_CONSOLE_EXPORT void BuildVoiceRecord(CPrmCtrl& map, int blockList, int category, int voice, uint8_t* record,
                                                 int size);
+// The same from an image of the category (a stored voice's or its default image).
+RACK_XDK21_CONSOLE_EXPORT void BuildImageRecord(CPrmCtrl& map, int blockList, int category, const QByteArray& image,
+                                                uint8_t* record, int size);
 // The record into stored voice (category, voice); a block the map does not know ends it.
 RACK_XDK21_CONSOLE_EXPORT void StoreVoiceRecord(CPrmCtrl& map, int blockList, int category, int voice,
                                                 const uint8_t* record, int size);

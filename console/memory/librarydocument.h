@@ -42,6 +42,9 @@ public:
     virtual const uint8_t* VoiceImage(int category, int voice, int* blockList, int* size) const = 0;
     // Block j of bank block list `list` of the map.
     virtual bool BlockAddress(int list, int j, QByteArray* address, int* type) const = 0;
+    // A voice's record in the image, built from an image of the map's category (as its
+    // stored voices and its default image hold it); false when the library has no such voice.
+    virtual bool SetVoiceImage(int category, int voice, const QByteArray& image) = 0;
     // The name entry of a voice in the image, cut or zero-filled to the entry's size.
     virtual bool SetDirectoryName(int category, int voice, const QByteArray& bytes) = 0;
     // The library's record of (category, voice) into stored voice (toCategory, toVoice)

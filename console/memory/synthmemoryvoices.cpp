@@ -201,7 +201,8 @@ bool CSynthMemory::CopyVoices(int category, int first, int last, QByteArray* byt
 bool CSynthMemory::PasteVoices(int category, int n, const QByteArray& bytes)
 {
     const VCEMEM_INFO* info = VoiceCategory(category);
-    if (!info || n < 0 || bytes.size() < kVoiceClipHeader || uint8_t(bytes.at(0)) != kVoiceClipMark)
+    if (!info || n < 0 || n >= info->voiceNum || bytes.size() < kVoiceClipHeader ||
+        uint8_t(bytes.at(0)) != kVoiceClipMark)
         return false;
     const int first = uint8_t(bytes.at(2));
     const int last = uint8_t(bytes.at(3));

@@ -248,6 +248,16 @@ int CVceMem::FindVoiceParam(int cat, int n, const uint8_t* address, uint8_t** da
     return 0;
 }
 
+bool CVceMem::LocateImageRecord(int cat, const uint8_t* address, int* offset, int* recordLength)
+{
+    Location location;
+    if (!ValidCategory(cat) || !Locate(m_categories[size_t(cat)], address, &location))
+        return false;
+    *offset = location.offset;
+    *recordLength = location.param.recordLength;
+    return true;
+}
+
 int CVceMem::StoreVoiceParam(int cat, int n, const uint8_t* address, const uint8_t* bytes, int length)
 {
     bool changed = false;

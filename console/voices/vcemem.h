@@ -67,6 +67,11 @@ public:
     bool FindVoiceParam(int cat, int n, const uint8_t* address, VCEMEM_PARAM* param);
     // Copies one instance record (at most `length` bytes, never past the record).
     int StoreVoiceParam(int cat, int n, const uint8_t* address, const uint8_t* bytes, int length);
+    // Where the instance record at `address` lies in every image of the category (as the
+    // default image or a stored voice holds it).
+    bool LocateImageRecord(int cat, const uint8_t* address, int* offset, int* recordLength);
+    // The name bytes of such an image; empty when the image does not hold them.
+    QByteArray ImageName(int cat, const QByteArray& image);
     int ReceiveVoiceParam(int cat, int n, const uint8_t* address, const uint8_t* bytes, int length, bool* changed);
     void MapDuplicateAddress(int type, uint8_t* address, int length, int direction);
     // Direction 1: second blocks onto first, 0: first onto second.
@@ -108,6 +113,7 @@ private:
     int RowSize(const VCEMEM_INFO& info, size_t row) const;
     BLK* RowBlock(const VCEMEM_ADRS& row);
     bool Locate(const VCEMEM_INFO& info, const uint8_t* address, Location* location);
+    bool NamePlace(const VCEMEM_INFO& info, Location* location);
     bool LocateName(int cat, int n, VCEMEM_PARAM* name);
     void WriteBlocks(const VCEMEM_INFO& info, const uint8_t* image, bool allImages);
     void ReadBlocks(const VCEMEM_INFO& info, uint8_t* image);

@@ -29,18 +29,32 @@ QString CVceMem::TrimmedName(const QString& name) const
 
 // The name spans its parameter or, for names spelt as one-byte parameters in a row, the
 // category's name length; never past its instance record.
+bool CVceMem::NamePlace(const VCEMEM_INFO& info, Location* location)
+{
+    if (!Locate(info, reinterpret_cast<const uint8_t*>(info.nameAdrs.constData()), location))
+        return false;
+    VCEMEM_PARAM& name = location->param;
+    name.size = std::min(std::max(name.size, int(info.nameLength)), name.room);
+    return true;
+}
+
 bool CVceMem::LocateName(int cat, int n, VCEMEM_PARAM* name)
 {
     Location location;
-    if (!ValidVoice(cat, n))
-        return false;
-    const VCEMEM_INFO& info = m_categories[size_t(cat)];
-    if (!Locate(info, reinterpret_cast<const uint8_t*>(info.nameAdrs.constData()), &location))
+    if (!ValidVoice(cat, n) || !NamePlace(m_categories[size_t(cat)], &location))
         return false;
     *name = location.param;
     name->bytes = reinterpret_cast<uint8_t*>(m_categories[size_t(cat)].images[size_t(n)].data()) + location.offset;
-    name->size = std::min(std::max(name->size, int(info.nameLength)), name->room);
     return true;
+}
+
+QByteArray CVceMem::ImageName(int cat, const QByteArray& image)
+{
+    Location location;
+    if (!ValidCategory(cat) || !NamePlace(m_categories[size_t(cat)], &location) ||
+        location.offset + location.param.size > image.size())
+        return QByteArray();
+    return image.mid(location.offset, location.param.size);
 }
 
 QString CVceMem::GetVoiceName(int cat, int n)

@@ -1,6 +1,7 @@
 #pragma once
 // A memory-API object on the shipped definition files, with an application on the test's
-// thread (its GUI thread), and small observers that count what reaches them.
+// thread (its GUI thread; a QGuiApplication where a test needs the clipboard), and small
+// observers that count what reaches them.
 #include "console/api/terlaimemapi.h"
 #include "console/api/terlaimemapiqobject.h"
 #include "console/memory/synthmemory.h"
@@ -17,11 +18,12 @@
 #include <memory>
 #include <mutex>
 
-class ApiFixture : public ::testing::Test {
+template <class Application>
+class ApiFixtureWith : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app_ = std::make_unique<QCoreApplication>(argc_, argv_);
+        app_ = std::make_unique<Application>(argc_, argv_);
         api = new TerlaIMemAPI();
     }
     void TearDown() override
@@ -32,6 +34,13 @@ protected:
 
     CSynthMemory& facade() { return *api->synthMemory(); }
     TerlaIMemAPIQObject& companion() { return *api->companion(); }
+    // The image of a stored voice of the voice map; empty when there is none.
+    QByteArray Stored(int category, int n)
+    {
+        int size = 0;
+        const uint8_t* image = facade().VoiceMap()->GetVoiceImage(category, n, &size);
+        return image ? QByteArray(reinterpret_cast<const char*>(image), size) : QByteArray();
+    }
 
     TerlaIMemAPI* api = nullptr;
 
@@ -39,8 +48,10 @@ private:
     int argc_ = 1;
     char name_[8] = "tests";
     char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QCoreApplication> app_;
+    std::unique_ptr<Application> app_;
 };
+
+using ApiFixture = ApiFixtureWith<QCoreApplication>;
 
 // Observes one address and counts the alerts, from whichever thread they come.
 class CountingObserver : public TMemProxyBasic {

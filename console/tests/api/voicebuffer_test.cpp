@@ -35,12 +35,6 @@ QByteArray Clip(int category, int first, int count)
 class VoiceBuffer : public ApiFixture {
 protected:
     ITerlaVoiceData& voices() { return *dynamic_cast<ITerlaVoiceData*>(api->MAPI_qself()); }
-    QByteArray Stored(int category, int n)
-    {
-        int size = 0;
-        const uint8_t* image = facade().VoiceMap()->GetVoiceImage(category, n, &size);
-        return image ? QByteArray(reinterpret_cast<const char*>(image), size) : QByteArray();
-    }
     void Store(int category, int n, const QByteArray& image)
     {
         ASSERT_TRUE(facade().VoiceMap()->SetVoiceImage(category, image, category, n));
@@ -131,6 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         PasteCase{"NormalImagesIntoTheDrumBank", kDrumUser, 0, [] { return Clip(kNormalUser1, 0, 2); }},
         PasteCase{"NegativeTarget", kNormalUser1, -1, [] { return Clip(kNormalUser1, 0, 2); }},
+        PasteCase{"TargetPastTheCategory", kNormalUser1, 128, [] { return Clip(kNormalUser1, 0, 2); }},
         PasteCase{"NoSuchCategory", 99, 0, [] { return Clip(kNormalUser1, 0, 2); }}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -282,6 +282,7 @@ TEST_F(Facade, VoiceCopiesPastesAndMovesRefuseWhatDoesNotFit)
         {"paste short", [&](CSynthMemory& m) { return m.PasteVoices(0, 0, good.left(3)); }},
         {"paste cut", [&](CSynthMemory& m) { return m.PasteVoices(0, 0, good.chopped(1)); }},
         {"paste into another size", [&](CSynthMemory& m) { return m.PasteVoices(2, 0, good); }},
+        {"paste past the end", [&](CSynthMemory& m) { return m.PasteVoices(0, 128, good); }},
         {"move to a negative place", [](CSynthMemory& m) { return m.MoveVoices(0, 3, 4, -1); }},
         {"move from a negative place", [](CSynthMemory& m) { return m.MoveVoices(0, -2, 4, 10); }},
         {"move past the end", [](CSynthMemory& m) { return m.MoveVoices(0, 3, 4, 127); }},
