@@ -16,8 +16,10 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CSimpleNotifier;
+class IClientServices;
 class CustomBulkTimerThread;
 class CSynthMemory;
 class QTimer;
@@ -73,13 +75,29 @@ public:
     QString voiceHeaderText(short category, short voice) override;
     QString voiceHeaderItems(short category, short voice, QString* second) override;
     // --- voice editing (13-20)
+    void setVoiceName(short category, short voice, const QString& name) override;
+    bool initVoice(int category, int voice) override;
+    bool loadVoice(int category, int voice, bool askDevice) override;
+    bool storeVoice(int category, int voice) override;
+    void setCompareMode(bool on) override;
+    bool compareMode() override;
+    void setMonitor(bool on) override;
+    bool monitor() override;
     // --- copying and pasting voices (21-22)
     // --- moving and sending voices (23-26)
+    bool moveVoices(int category, int first, int last, int to) override;
+    void sendLibraryVoice(ILibraryDocument* library, int category, int voice) override;
+    void sendBlockBulk(int category, int part) override;
+    void sendCategoryBulk(int category) override;
     bool currentVoice(short* category, short* voice, bool* found) override;
     // --- drum key note (28-29)
+    void setDrumKeyNote(int note) override;
+    int drumKeyNote() override;
     bool documentDirty() override;
     void setDocumentDirty(bool dirty) override;
     // --- voice-stored flag (32-33)
+    bool voiceStored() override;
+    void setVoiceStored(bool stored) override;
     bool isModified() override;
     void setModified(bool modified) override;
     // --- clipboard paste check (36)
@@ -90,6 +108,10 @@ public:
     int pasteVoicesFromBuffer(int category, int voice, QByteArray* bytes) override;
     // --- boards (45-51)
     // --- pending selection and the edit buffer (52-55)
+    bool setPendingSelection(int first, int second, int third, bool force) override;
+    void pendingSelection(int* first, int* second, int* third) override;
+    void transmitEditBuffer(bool requested) override;
+    void holdEditBuffer(bool hold) override;
     void stopBulk() override;
     // --- voice list text (57)
 
@@ -173,6 +195,12 @@ private:
     void startBulkTimer();
     // On the GUI thread, after a request reached 100.
     void finishReceive();
+    // Queues a send on the facade, then paces it with the dump interval read again.
+    void sendPaced(const std::function<void(CSynthMemory&)>& queue);
+    IClientServices* clientServices() const;
+    // The board editors' windows close once the voice map's board differs from the one seen
+    // at the last call.
+    void closeBoardEditors();
 
     std::atomic<TerlaIMemAPI*> owner_;
     QTimer* bulkTimer_;
@@ -197,7 +225,8 @@ private:
     // Made by createVoiceNameNotifiers; null until then.
     std::array<std::array<CSimpleNotifier*, kVoiceNameLength>, kVoiceTypes> nameNotifiers_ {};
     bool monitor_ = false;
-    int drumKeyNote_ = 0;
+    // Middle C, a key that every drum voice has.
+    int drumKeyNote_ = 0x3C;
     bool voiceStored_ = false;
     // The pending selection's triple.
     std::array<int, 3> pendingSelection_ {-2, -1, 0};
@@ -205,4 +234,6 @@ private:
     // Set while compare mode swaps the edit buffer: edit-name writes are ignored.
     bool nameWriteGuard_ = false;
     CBoardSlots boardSlots_;
+    // The voice map's board as closeBoardEditors last saw it; none before its first call.
+    std::optional<int> editorsBoard_;
 };
