@@ -49,6 +49,20 @@ public:
 
     // --- voice editing (13-20)
 
+    virtual void setVoiceName(short category, short voice, const QString& name) = 0;
+    virtual bool initVoice(int category, int voice) = 0;
+    // The stored voice into the edit buffer, which it then is the current voice of; with
+    // askDevice the tone desk is opened to ask the device for it. Needs the shell's services.
+    virtual bool loadVoice(int category, int voice, bool askDevice) = 0;
+    // The edit buffer into the stored voice; announced by the voiceStored signal.
+    virtual bool storeVoice(int category, int voice) = 0;
+    // On: the edit buffer is put aside and shows the current voice as stored; off brings
+    // the edits back. Needs the shell's services.
+    virtual void setCompareMode(bool on) = 0;
+    virtual bool compareMode() = 0;
+    virtual void setMonitor(bool on) = 0;
+    virtual bool monitor() = 0;
+
     // --- copying and pasting voices (21-22)
 
     // Stored voices first..last of the category to the clipboard; with a library, that
@@ -59,17 +73,34 @@ public:
 
     // --- moving and sending voices (23-26)
 
+    // Stored voices first..last of a category to voice `to` on.
+    virtual bool moveVoices(int category, int first, int last, int to) = 0;
+    // Sends, paced by the dump interval: a voice of an open library, a stored voice (`part`
+    // is its number) and the edit buffer of a category (only while no current voice is
+    // recorded).
+    virtual void sendLibraryVoice(ILibraryDocument* library, int category, int voice) = 0;
+    virtual void sendBlockBulk(int category, int part) = 0;
+    virtual void sendCategoryBulk(int category) = 0;
+
     // The voice map's current voice: false when none is recorded; `found` tells whether
     // the voice itself is known, not only its category.
     virtual bool currentVoice(short* category, short* voice, bool* found) = 0;
 
     // --- drum key note (28-29)
 
+    // The key of the drum voice being edited; announced by signalDrumKeyNoteChange.
+    virtual void setDrumKeyNote(int note) = 0;
+    virtual int drumKeyNote() = 0;
+
     // The multi document must be saved to its file.
     virtual bool documentDirty() = 0;
     virtual void setDocumentDirty(bool dirty) = 0;
 
     // --- voice-stored flag (32-33)
+
+    // Set when a voice was stored.
+    virtual bool voiceStored() = 0;
+    virtual void setVoiceStored(bool stored) = 0;
 
     virtual bool isModified() = 0;
     virtual void setModified(bool modified) = 0;
@@ -95,6 +126,16 @@ public:
     // --- boards (45-51)
 
     // --- pending selection and the edit buffer (52-55)
+
+    // A voice selection waiting for the device; false when the triple is unchanged (unless
+    // forced) or its first is -2 (none).
+    virtual bool setPendingSelection(int first, int second, int third, bool force) = 0;
+    virtual void pendingSelection(int* first, int* second, int* third) = 0;
+    // The edit buffer's element and drum-key ranges follow their wave banks again; then
+    // editBufferLoaded (-2, -2 when asked, else -1, -1).
+    virtual void transmitEditBuffer(bool requested) = 0;
+    // Nests: the edit buffer is held while more holds than releases came.
+    virtual void holdEditBuffer(bool hold) = 0;
 
     // Stops every bulk transfer in progress.
     virtual void stopBulk() = 0;

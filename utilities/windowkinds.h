@@ -1,6 +1,6 @@
 #pragma once
-// The identifiers of the add-ons by which any library opens their windows through
-// IClientServices::UI_openFeature.
+// The identifiers of the add-ons by which any library opens, finds and closes their windows
+// through IClientServices.
 #include <QUuid>
 
 // {B84E0F29-5C71-4A3D-A6E2-09D3F7B1C46E}
@@ -11,3 +11,15 @@ constexpr QUuid CommonDetailWindowKind {0xD0B6E871, 0x9A3C, 0x4E25, 0x8F, 0x41, 
 constexpr QUuid PartDetailWindowKind {0x61D7A3F8, 0xE25C, 0x4C90, 0x87, 0xAB, 0xF4, 0x3E, 0x90, 0xC1, 0x2D, 0x75};
 // {7D3B91E0-2C4A-4F18-9A65-3E0D7C2B5A11}
 constexpr QUuid DialogsWindowKind {0x7D3B91E0, 0x2C4A, 0x4F18, 0x9A, 0x65, 0x3E, 0x0D, 0x7C, 0x2B, 0x5A, 0x11};
+// {58B3E2D6-01AF-4C7E-B68D-3F94C1A0E725}: the voice editor beside this one, which asks the
+// device for a voice.
+constexpr QUuid ToneDeskWindowKind {0x58B3E2D6, 0x01AF, 0x4C7E, 0xB6, 0x8D, 0x3F, 0x94, 0xC1, 0xA0, 0xE7, 0x25};
+// The plug-in board editors, whose windows close when the board changes.
+// {1B7D4E9A-C62F-4D05-8E93-B4F06A2C71D3}
+constexpr QUuid BoardEditorWindowKindA {0x1B7D4E9A, 0xC62F, 0x4D05, 0x8E, 0x93, 0xB4, 0xF0, 0x6A, 0x2C, 0x71, 0xD3};
+// {A1E5093C-27F6-4B8D-9C34-E86D15F0B7A2}
+constexpr QUuid BoardEditorWindowKindB {0xA1E5093C, 0x27F6, 0x4B8D, 0x9C, 0x34, 0xE8, 0x6D, 0x15, 0xF0, 0xB7, 0xA2};
+// {46C8F1A7-D39B-4E06-A915-B02E7C63D48A}
+constexpr QUuid BoardEditorWindowKindC {0x46C8F1A7, 0xD39B, 0x4E06, 0xA9, 0x15, 0xB0, 0x2E, 0x7C, 0x63, 0xD4, 0x8A};
+// {F29C6B05-8E43-4A17-B0D2-7A61E5C39F18}
+constexpr QUuid BoardEditorWindowKindD {0xF29C6B05, 0x8E43, 0x4A17, 0xB0, 0xD2, 0x7A, 0x61, 0xE5, 0xC3, 0x9F, 0x18};

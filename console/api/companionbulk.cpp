@@ -86,19 +86,20 @@ void TerlaIMemAPIQObject::onRcvBulk()
 
 void TerlaIMemAPIQObject::sendMultiBulk()
 {
-    dumpInterval_ = readDumpInterval();
-    threadMode_ = dumpInterval_ < kThreadPacingBelowMs;
-    lastSendProgress_ = 0;
-    withFacade([this](CSynthMemory& facade) { facade.SendMultiBulk(this); });
-    startBulkTimer();
+    sendPaced([this](CSynthMemory& facade) { facade.SendMultiBulk(this); });
 }
 
 void TerlaIMemAPIQObject::sendUserVoiceBulk(int bank)
 {
+    sendPaced([this, bank](CSynthMemory& facade) { facade.SendUserVoiceBulk(bank, this); });
+}
+
+void TerlaIMemAPIQObject::sendPaced(const std::function<void(CSynthMemory&)>& queue)
+{
     dumpInterval_ = readDumpInterval();
     threadMode_ = dumpInterval_ < kThreadPacingBelowMs;
     lastSendProgress_ = 0;
-    withFacade([this, bank](CSynthMemory& facade) { facade.SendUserVoiceBulk(bank, this); });
+    withFacade(queue);
     startBulkTimer();
 }
 

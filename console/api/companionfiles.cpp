@@ -39,8 +39,7 @@ bool TerlaIMemAPIQObject::askToSave(PendingAction reason)
     }
     if (answer != QMessageBox::Yes)
         return false;
-    TerlaIMemAPI* owner = owner_;
-    IClientServices* services = owner ? owner->MAPI_cs() : nullptr;
+    IClientServices* services = clientServices();
     if (!services)
         return false;
     // The Save command calls fileSave, which runs the pending action; a cancelled Save

@@ -65,6 +65,12 @@ void TerlaIMemAPIQObject::withFacade(const std::function<void(CSynthMemory&)>& w
         work(*facade);
 }
 
+IClientServices* TerlaIMemAPIQObject::clientServices() const
+{
+    TerlaIMemAPI* owner = owner_;
+    return owner ? owner->MAPI_cs() : nullptr;
+}
+
 // Work from other threads
 
 void TerlaIMemAPIQObject::notifyAllObservers()

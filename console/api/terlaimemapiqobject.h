@@ -16,9 +16,11 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CSimpleNotifier;
 class QMimeData;
+class IClientServices;
 class CustomBulkTimerThread;
 class CSynthMemory;
 class QTimer;
@@ -81,6 +83,14 @@ public:
     QString voiceHeaderText(short category, short voice) override;
     QString voiceHeaderItems(short category, short voice, QString* second) override;
     // --- voice editing (13-20)
+    void setVoiceName(short category, short voice, const QString& name) override;
+    bool initVoice(int category, int voice) override;
+    bool loadVoice(int category, int voice, bool askDevice) override;
+    bool storeVoice(int category, int voice) override;
+    void setCompareMode(bool on) override;
+    bool compareMode() override;
+    void setMonitor(bool on) override;
+    bool monitor() override;
     // --- copying and pasting voices (21-22)
     bool copyVoices(int category, int first, int last, ILibraryDocument* from) override;
     bool pasteVoices(int category, int voice) override;
@@ -88,11 +98,19 @@ public:
     static constexpr char kVoiceMimeType[] = "application/x-vaximo-terla-editor-2";
     static QMimeData* makeVoiceMimeData(const QByteArray& bytes);
     // --- moving and sending voices (23-26)
+    bool moveVoices(int category, int first, int last, int to) override;
+    void sendLibraryVoice(ILibraryDocument* library, int category, int voice) override;
+    void sendBlockBulk(int category, int part) override;
+    void sendCategoryBulk(int category) override;
     bool currentVoice(short* category, short* voice, bool* found) override;
     // --- drum key note (28-29)
+    void setDrumKeyNote(int note) override;
+    int drumKeyNote() override;
     bool documentDirty() override;
     void setDocumentDirty(bool dirty) override;
     // --- voice-stored flag (32-33)
+    bool voiceStored() override;
+    void setVoiceStored(bool stored) override;
     bool isModified() override;
     void setModified(bool modified) override;
     // --- clipboard paste check (36)
@@ -104,6 +122,10 @@ public:
     int pasteVoicesFromBuffer(int category, int voice, QByteArray* bytes) override;
     // --- boards (45-51)
     // --- pending selection and the edit buffer (52-55)
+    bool setPendingSelection(int first, int second, int third, bool force) override;
+    void pendingSelection(int* first, int* second, int* third) override;
+    void transmitEditBuffer(bool requested) override;
+    void holdEditBuffer(bool hold) override;
     void stopBulk() override;
     // --- voice list text (57)
 
@@ -187,6 +209,12 @@ private:
     void startBulkTimer();
     // On the GUI thread, after a request reached 100.
     void finishReceive();
+    // Queues a send on the facade, then paces it with the dump interval read again.
+    void sendPaced(const std::function<void(CSynthMemory&)>& queue);
+    IClientServices* clientServices() const;
+    // The board editors' windows close once the voice map's board differs from the one seen
+    // at the last call.
+    void closeBoardEditors();
 
     std::atomic<TerlaIMemAPI*> owner_;
     QTimer* bulkTimer_;
@@ -211,7 +239,8 @@ private:
     // Made by createVoiceNameNotifiers; null until then.
     std::array<std::array<CSimpleNotifier*, kVoiceNameLength>, kVoiceTypes> nameNotifiers_ {};
     bool monitor_ = false;
-    int drumKeyNote_ = 0;
+    // Middle C, a key that every drum voice has.
+    int drumKeyNote_ = 0x3C;
     bool voiceStored_ = false;
     // The pending selection's triple.
     std::array<int, 3> pendingSelection_ {-2, -1, 0};
@@ -219,4 +248,6 @@ private:
     // Set while compare mode swaps the edit buffer: edit-name writes are ignored.
     bool nameWriteGuard_ = false;
     CBoardSlots boardSlots_;
+    // The voice map's board as closeBoardEditors last saw it; none before its first call.
+    std::optional<int> editorsBoard_;
 };

@@ -151,6 +151,10 @@ public:
     int BoardCopyDirection() const { return m_boardCopyDirection; }
 
     int GetCurrentVoice(int* category, int* position, int* number) override;
+    // Set while the voice editors hold the edit buffer (the voice data interface counts
+    // their holds); nothing in the map reads it yet.
+    void SetHoldFlag(bool on) { m_hold = on; }
+    bool HoldFlag() const { return m_hold; }
     MIDI_TYPE GetMidiType(int i) const { return m_c->midiFormat.GetMidiType(i); }
     MIDI_FRMT GetMidiFormat(int i) const { return m_c->midiFormat.GetMidiFormat(i); }
 
@@ -257,6 +261,7 @@ private:
     int m_surfaceMode = 0;
     TMIDIProxyInOut* m_ports[kPortCount] = {nullptr, nullptr};
     bool m_outputDisabled = false;
+    bool m_hold = false;
 };
 
 // A value of more bytes than this is no number.

@@ -3,9 +3,9 @@
 #include "console/map/prmctrlhooks.h"
 #include "console/memory/librarydocument.h"
 #include "console/tests/api/apifixture.h"
+#include "console/tests/api/recordingservices.h"
 #include "console/tests/fixtures/documentwithoutvoices.h"
 #include "utilities/dialogscript.h"
-#include "utilities/iclientservices.h"
 #include "utilities/windowkinds.h"
 
 #include <QTemporaryDir>
@@ -223,39 +223,6 @@ private:
     bool saves_;
 };
 
-// The shell's services as far as the file commands use them: opening File Save runs the
-// companion's save (or nothing, as when the user cancels the dialog).
-class SaveServices : public IClientServices {
-public:
-    std::function<void()> onFileSave;
-    std::vector<std::pair<QUuid, int>> opened;
-
-    HRESULT UI_workspace(QMdiArea**) override { return E_NOTIMPL; }
-    HRESULT UI_addOnFolder(IGenericEditorPluginInterface*, QString*) override { return E_NOTIMPL; }
-    HRESULT UI_addOnByGuid(const QUuid*, IGenericEditorPluginInterface**) override { return E_NOTIMPL; }
-    HRESULT UI_findWindow(const QUuid*, int, QWidget**) override { return E_NOTIMPL; }
-    HRESULT UI_reparentWindow(QWidget*, QWidget*, const QPoint&, bool) override { return E_NOTIMPL; }
-    HRESULT UI_openFeature(const QUuid* addOnId, int featureId, QWidget** out, const RECT*, bool) override
-    {
-        *out = nullptr;
-        opened.emplace_back(*addOnId, featureId);
-        if (onFileSave)
-            onFileSave();
-        return E_FAIL;
-    }
-    HRESULT UI_closeWindows(QWidget*) override { return E_NOTIMPL; }
-    HRESULT UI_restoreWindows(bool) override { return E_NOTIMPL; }
-    HRESULT UI_menuByName(QString, QMenu**) override { return E_NOTIMPL; }
-    HRESULT UI_menuById(int, QMenu**) override { return E_NOTIMPL; }
-    HRESULT UI_activeWindow(QWidget**) override { return E_NOTIMPL; }
-    HRESULT UI_refreshMidiPorts() override { return E_NOTIMPL; }
-    HRESULT UI_closeTopLevel() override { return E_NOTIMPL; }
-    HRESULT UI_showHelp(const QString&) override { return E_NOTIMPL; }
-    HRESULT UI_saveLayout(QDataStream&) override { return E_NOTIMPL; }
-    HRESULT UI_loadLayout(QDataStream&) override { return E_NOTIMPL; }
-    CompIHXInitialise* UI_framework() override { return nullptr; }
-};
-
 class FileCommandTest : public CompanionTest {
 protected:
     void UseDocuments(bool loads, bool saves)
@@ -267,7 +234,7 @@ protected:
     QString Path(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
 
     NS_Utilities::DialogScript script;
-    SaveServices services;
+    RecordingServices services;
     QTemporaryDir folder;
 };
 
@@ -368,7 +335,7 @@ TEST_F(FileCommandTest, SavingFirstRunsTheNewOnceTheSaveIsDone)
 {
     UseDocuments(true, true);
     BindServices();
-    services.onFileSave = [this] { companion().fileSave(Path("first.ld5")); };
+    services.onOpen = [this] { companion().fileSave(Path("first.ld5")); };
     companion().setModified(true);
     script.push(Answer(QMessageBox::Yes));
     companion().fileNew();
@@ -398,7 +365,7 @@ TEST_F(FileCommandTest, SavingFirstThenOpensThePendingFile)
 {
     UseDocuments(true, true);
     BindServices();
-    services.onFileSave = [this] { companion().fileSave(Path("first.ld5")); };
+    services.onOpen = [this] { companion().fileSave(Path("first.ld5")); };
     companion().setModified(true);
     script.push(Answer(QMessageBox::Yes));
     companion().fileOpen(Path("next.ld5"), false);
