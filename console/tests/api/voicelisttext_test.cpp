@@ -1,6 +1,7 @@
 // The voice data interface's voice list line for a voice of a bank chosen by MSB and LSB,
 // on the shipped bank list (parts.ini: every row a voice category).
 #include "console/tests/api/apifixture.h"
+#include "console/tests/fixtures/shippedcopy.h"
 #include "utilities/iterlavoicedata.h"
 
 #include <string>
@@ -67,6 +68,29 @@ TEST_F(VoiceListText, AUserBanksLineIsTheStoredVoicesName)
     EXPECT_EQ(voices().voiceListText(63, 8, 5, &second), "Strings");
     EXPECT_FALSE(second.isNull());
     EXPECT_EQ(voices().voiceListText(63, 9, 5, nullptr), "Brass");
+}
+
+// The GM row turned into a bank whose voice texts come from display-style list 16
+// ("Off", "On", "SyncOff").
+class DisplayListBank : public VoiceListText {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(data.Replace("TERLA-RACK/parts.ini", "9=1,GM,GM,9,0,0", "9=0,GM,GM,16,0,0"));
+        VoiceListText::SetUp();
+    }
+    ShippedCopy data;
+};
+
+TEST_F(DisplayListBank, GivesTheListsTextOfTheVoiceNumberAndClearsTheSecondItem)
+{
+    const char* expected[] = {"Off", "On", "SyncOff"};
+    for (int voice = 0; voice < 3; ++voice) {
+        QString second = "unchanged";
+        EXPECT_EQ(voices().voiceListText(0, 0, short(voice), &second), expected[voice]) << voice;
+        EXPECT_TRUE(second.isNull()) << voice;
+    }
+    EXPECT_FALSE(voices().voiceListText(63, 8, 0, nullptr).isNull()) << "the other rows keep their categories";
 }
 
 } // namespace
