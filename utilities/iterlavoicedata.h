@@ -6,12 +6,14 @@
 // plug-in board slots. Operations are in slot order. Every operation answers a null text,
 // false or -1 without the device model.
 #include "rack_xdk21_utilities_export.h"
+#include "utilities/iboardslotowner.h"
 
 #include <QByteArray>
 #include <QString>
 
 // An open voice library; the console library defines it.
 class ILibraryDocument;
+class QObject;
 
 // Exported so that its type information is one across the libraries that cast it.
 class RACK_XDK21_UTILITIES_EXPORT ITerlaVoiceData {
@@ -112,6 +114,18 @@ public:
 
     // --- edit voice name and its notifiers (37-40)
 
+    // The name in the edit buffer of the current voice's type; null before
+    // createVoiceNameNotifiers.
+    virtual QString editVoiceName() = 0;
+    // Writes the name (cut to ten characters, zeros after it) into the edit buffer of type 0
+    // (normal), 1 (drum) or 2 (plug-in); nothing before the notifiers exist or while compare
+    // mode swaps the edit buffer.
+    virtual void setEditVoiceName(const QString& name, int type) = 0;
+    // The current voice's type from its category's name: 0 "Normal", 1 "Drum", 2 "Plugin".
+    virtual void editVoiceType(int* type, QString* typeName) = 0;
+    // Follows the ten name characters of each voice type; once.
+    virtual void createVoiceNameNotifiers() = 0;
+
     // Stores the document's file name (an imported voice library does not rename it) and
     // announces it.
     virtual void setCurrentFileName(const QString& name) = 0;
@@ -124,6 +138,19 @@ public:
     virtual int pasteVoicesFromBuffer(int category, int voice, QByteArray* bytes) = 0;
 
     // --- boards (45-51)
+
+    // Selects the voice map's plug-in board; the board current afterwards, or -1.
+    virtual int setCurrentBoard(int board, bool value) = 0;
+    // Every board block back to its initial image, no board current.
+    virtual void resetBoards() = 0;
+    virtual void setBoardImageDirection(bool direction) = 0;
+    // The slots of board editors' objects, one per board model name.
+    virtual void clearBoardSlot(const QString& model) = 0;
+    virtual void setBoardSlot(const QString& model, QObject* object) = 0;
+    virtual bool hasBoardSlots() = 0;
+    // The model's own object, kept; the first object of another model (of any model with
+    // releaseAll) goes to the owner's release and is cleared.
+    virtual QObject* takeBoardSlot(const QString& model, int releaseAll, IBoardSlotOwner* owner) = 0;
 
     // --- pending selection and the edit buffer (52-55)
 
@@ -141,6 +168,10 @@ public:
     virtual void stopBulk() = 0;
 
     // --- voice list text (57)
+
+    // The line voice lists show for a voice of the first bank with that MSB and LSB, and its
+    // second item through `second`; null without such a bank.
+    virtual QString voiceListText(short msb, short lsb, short voice, QString* second) = 0;
 
 protected:
     // The companion lives as long as its memory API and is never deleted through this

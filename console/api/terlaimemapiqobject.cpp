@@ -14,6 +14,8 @@
 #include <QMutexLocker>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 constexpr char kDocumentExtension[] = "ld5";
@@ -37,6 +39,10 @@ TerlaIMemAPIQObject::~TerlaIMemAPIQObject()
 {
     // Its ticks call into this object.
     timerThread_->stopAndWait();
+    // The name notifiers are children; they go before the state that their alerts read.
+    for (auto& notifiers : nameNotifiers_)
+        for (CSimpleNotifier*& notifier : notifiers)
+            delete std::exchange(notifier, nullptr);
 }
 
 void TerlaIMemAPIQObject::detachOwner()
@@ -216,36 +222,6 @@ void TerlaIMemAPIQObject::customEvent(QEvent* event)
     default:
         QObject::customEvent(event);
     }
-}
-
-// Voice names of the edit buffer
-
-void TerlaIMemAPIQObject::voiceNameChangedNormal(int)
-{
-    announceEditVoiceName(0);
-}
-void TerlaIMemAPIQObject::voiceNameChangedDrum(int)
-{
-    announceEditVoiceName(1);
-}
-void TerlaIMemAPIQObject::voiceNameChangedPlugin(int)
-{
-    announceEditVoiceName(2);
-}
-
-void TerlaIMemAPIQObject::announceEditVoiceName(int type)
-{
-    const auto& notifiers = nameNotifiers_.at(static_cast<size_t>(type));
-    if (std::find(notifiers.cbegin(), notifiers.cend(), nullptr) != notifiers.cend())
-        return;
-    QString name;
-    for (CSimpleNotifier* notifier : notifiers) {
-        const int character = notifier->getValue();
-        if (character == 0)
-            break;
-        name.append(QChar::fromLatin1(static_cast<char>(character)));
-    }
-    emit editVoiceNameChanged(name, type);
 }
 
 void TerlaIMemAPIQObject::updateRemote()

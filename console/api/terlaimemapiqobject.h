@@ -116,11 +116,24 @@ public:
     // --- clipboard paste check (36)
     bool canPasteVoices(int category) override;
     // --- edit voice name and its notifiers (37-40)
+    QString editVoiceName() override;
+    void setEditVoiceName(const QString& name, int type) override;
+    void editVoiceType(int* type, QString* typeName) override;
+    void createVoiceNameNotifiers() override;
+    // Compare mode holds it while it swaps the edit buffer; edit-name writes are ignored then.
+    void setNameWriteGuard(bool on) { nameWriteGuard_ = on; }
     void setCurrentFileName(const QString& name) override;
     const QString& currentFileName() override;
     bool copyVoicesToBuffer(int category, int first, int last, QByteArray* bytes) override;
     int pasteVoicesFromBuffer(int category, int voice, QByteArray* bytes) override;
     // --- boards (45-51)
+    int setCurrentBoard(int board, bool value) override;
+    void resetBoards() override;
+    void setBoardImageDirection(bool direction) override;
+    void clearBoardSlot(const QString& model) override;
+    void setBoardSlot(const QString& model, QObject* object) override;
+    bool hasBoardSlots() override;
+    QObject* takeBoardSlot(const QString& model, int releaseAll, IBoardSlotOwner* owner) override;
     // --- pending selection and the edit buffer (52-55)
     bool setPendingSelection(int first, int second, int third, bool force) override;
     void pendingSelection(int* first, int* second, int* third) override;
@@ -128,6 +141,7 @@ public:
     void holdEditBuffer(bool hold) override;
     void stopBulk() override;
     // --- voice list text (57)
+    QString voiceListText(short msb, short lsb, short voice, QString* second) override;
 
     // The bulk pacing, for tests that drive it.
     CustomBulkTimerThread* bulkTimerThread() const { return timerThread_.get(); }

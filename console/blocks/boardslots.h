@@ -1,21 +1,13 @@
 #pragma once
 // Objects that editors of the plug-in boards hand over, one slot per board model.
 #include "rack_xdk21_console_export.h"
+#include "utilities/iboardslotowner.h"
 
 #include <QString>
 
 #include <array>
 
 class QObject;
-
-// Whoever takes from the slots releases the objects of other models.
-class IBoardSlotOwner {
-public:
-    virtual void ReleaseBoardObject(QObject* object) = 0;
-
-protected:
-    ~IBoardSlotOwner() = default;
-};
 
 class RACK_XDK21_CONSOLE_EXPORT CBoardSlots {
 public:

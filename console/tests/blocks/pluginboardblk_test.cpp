@@ -3,6 +3,7 @@
 #include "console/messages/midiformat.h"
 #include "console/blocks/pluginboardblk.h"
 #include "console/tests/fixtures/definitionfile.h"
+#include "console/tests/fixtures/recordingslotowner.h"
 
 #include <QDir>
 #include <QObject>
@@ -187,12 +188,6 @@ TEST_F(PlugInBoards, NoFolderNoBoards)
     EXPECT_FALSE(boards.PackBoardData(&packed));
     EXPECT_FALSE(boards.UnpackBoardData(QByteArray()));
 }
-
-class RecordingSlotOwner : public IBoardSlotOwner {
-public:
-    void ReleaseBoardObject(QObject* object) override { released.push_back(object); }
-    std::vector<QObject*> released;
-};
 
 TEST(BoardSlots, SetAndTakeByModel)
 {
