@@ -110,7 +110,8 @@ TEST_P(RecallUpload, OfMask11SendsTheMultiThenOneFramedTransferOfTwoBanks)
             midiLoopback().inject(0, reply);
     });
     ASSERT_EQ(api->MAPI_startRecall(0, 1, kMulti | kNormalUser1 | kDrumUser, &sink, 0), S_OK);
-    EXPECT_EQ(recall->timerThread()->isRunning(), GetParam().interval < RecallLogic::kThreadPacingBelowMs);
+    // Which pacing ran shows in the sleeps below: a fast thread may be done before this
+    // thread could look at it.
     DriveTimer();
 
     EXPECT_EQ(LastText(), "Completed upload of Multi, Normal User 1, Drum User");
