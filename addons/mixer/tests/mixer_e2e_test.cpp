@@ -1,21 +1,17 @@
-// The mixer through terla-host's parts in this process, on the loopback driver with a
-// simulated rack behind "Loopback 1": the mixer opens with the page, its controls reach the
-// rack with the device's own messages, and a change from the rack moves the control.
-#include "host/hostporttable.h"
+// The mixer through terla-host's parts in this process, on the loopback driver with
+// terla-host's simulated rack behind "Loopback 1", the port a new project opens: the mixer
+// opens with the page, its controls reach the rack with the device's own messages, and the
+// rack's memory reaches the controls.
+#include "host/app/hostports.h"
 #include "host/tests/inprocesshost.h"
 #include "memapi/imemapi.h"
 #include "memapi/memproxy.h"
 #include "platform/midiloopback.h"
-#include "platform/uuidguid.h"
 #include "simdevice/simulatedrack.h"
-#include "simdevice/simulatedrackonloopback.h"
-#include "utilities/configkeys.h"
-#include "utilities/settings.h"
 
 #include <QAbstractButton>
 #include <QDial>
 #include <QMouseEvent>
-#include <QSettings>
 #include <QTest>
 
 #include <algorithm>
@@ -88,35 +84,18 @@ protected:
 
     static IMemAPI* memAPIOf(QWidget* control) { return dynamic_cast<TMemProxy*>(control)->memAPI(); }
 
-    // Starts terla-host with the rack of this test on "Loopback 1" and the editor's device
-    // ports on it; true once the mixer shows part 1's pan.
-    bool startWithRack()
+    // Starts terla-host; true once the mixer shows. The editor opens its device ports on
+    // "Loopback 1", where terla-host's simulated rack sits.
+    bool startProgram()
     {
         m_program = start();
-        if (!m_program)
+        if (!m_program || !control<QDial>("ChPan", 0))
             return false;
-        m_attached = std::make_unique<SimulatedRackOnLoopback>(m_rack, midiLoopback(), RackPair);
-        QWidget* pan = control<QDial>("ChPan", 0);
-        if (!pan)
-            return false;
-        selectRackPorts(memAPIOf(pan));
         midiLoopback().takeSent(RackPair);
         return true;
     }
 
-    // What the setup dialog stores for the device ports, applied as it applies it.
-    void selectRackPorts(IMemAPI* api)
-    {
-        const QString name = QStringLiteral("Loopback 1");
-        {
-            std::unique_ptr<QSettings> settings = NS_Utilities::openSettings();
-            settings->setValue(ConfigKeys::key(ConfigKeys::InGuid),
-                               uuidFromGuid(HostPortTable::portGuid(false, name, 0)).toString());
-            settings->setValue(ConfigKeys::key(ConfigKeys::OutGuid),
-                               uuidFromGuid(HostPortTable::portGuid(true, name, 0)).toString());
-        }
-        ASSERT_EQ(api->MAPI_applyPreferences(), S_OK);
-    }
+    SimulatedRack& rack() { return m_program->ports().rack(); }
 
     // The messages the editor sent to the rack since the last call, once `done` holds.
     QList<QByteArray> sentOnceDone(const std::function<bool()>& done)
@@ -125,15 +104,12 @@ protected:
         return systemExclusive(midiLoopback().takeSent(RackPair));
     }
 
-    SimulatedRack m_rack;
-    std::unique_ptr<SimulatedRackOnLoopback> m_attached;
-    // Declared last: the program goes before the rack beside it.
     std::unique_ptr<HostProgram> m_program;
 };
 
 TEST_F(MixerEndToEnd, ADragOnStrip3sPanSendsPart3sPanToTheRack)
 {
-    ASSERT_TRUE(startWithRack());
+    ASSERT_TRUE(startProgram());
     auto* pan = control<QDial>("ChPan", 2);
     ASSERT_NE(pan, nullptr) << "the mixer opened with the page";
 
@@ -149,31 +125,31 @@ TEST_F(MixerEndToEnd, ADragOnStrip3sPanSendsPart3sPanToTheRack)
     ASSERT_GT(after, before);
 
     const QList<QByteArray> sent
-        = sentOnceDone([&] { return m_rack.editByte(MixPart, 2, PanParameter) == uint8_t(after); });
+        = sentOnceDone([&] { return rack().editByte(MixPart, 2, PanParameter) == uint8_t(after); });
     ASSERT_FALSE(sent.isEmpty());
     // Each step of the drag is part 3's pan; the last one is where the knob stopped.
     for (const QByteArray& message : sent)
         EXPECT_EQ(message.left(7), parameterChange(MixPart, 2, PanParameter, 0).left(7)) << message.toHex().data();
     EXPECT_EQ(sent.last(), parameterChange(MixPart, 2, PanParameter, uint8_t(after))) << sent.last().toHex().data();
-    EXPECT_EQ(m_rack.editByte(MixPart, 1, PanParameter), DefaultPan) << "the other parts kept their pan";
-    EXPECT_EQ(m_rack.editByte(MixPart, 3, PanParameter), DefaultPan);
+    EXPECT_EQ(rack().editByte(MixPart, 1, PanParameter), DefaultPan) << "the other parts kept their pan";
+    EXPECT_EQ(rack().editByte(MixPart, 3, PanParameter), DefaultPan);
 
     EXPECT_EQ(quit(*m_program), 0);
 }
 
 TEST_F(MixerEndToEnd, MuteSendsThePartsVolumeAsZeroAndItsReleaseTheVolumeAgain)
 {
-    ASSERT_TRUE(startWithRack());
+    ASSERT_TRUE(startProgram());
     auto* mute = control<QAbstractButton>("MuteButton", 4);
     ASSERT_NE(mute, nullptr);
-    ASSERT_EQ(m_rack.editByte(MixPart, 4, VolumeParameter), DefaultVolume);
+    ASSERT_EQ(rack().editByte(MixPart, 4, VolumeParameter), DefaultVolume);
 
     click(mute);
-    EXPECT_EQ(sentOnceDone([&] { return m_rack.editByte(MixPart, 4, VolumeParameter) == 0; }),
+    EXPECT_EQ(sentOnceDone([&] { return rack().editByte(MixPart, 4, VolumeParameter) == 0; }),
               QList<QByteArray> {parameterChange(MixPart, 4, VolumeParameter, 0)});
 
     click(mute);
-    EXPECT_EQ(sentOnceDone([&] { return m_rack.editByte(MixPart, 4, VolumeParameter) == DefaultVolume; }),
+    EXPECT_EQ(sentOnceDone([&] { return rack().editByte(MixPart, 4, VolumeParameter) == DefaultVolume; }),
               QList<QByteArray> {parameterChange(MixPart, 4, VolumeParameter, DefaultVolume)});
 
     EXPECT_EQ(quit(*m_program), 0);
@@ -183,7 +159,7 @@ TEST_F(MixerEndToEnd, MuteSendsThePartsVolumeAsZeroAndItsReleaseTheVolumeAgain)
 // change that the device sends on its own matches no request and is ignored.
 TEST_F(MixerEndToEnd, TheRacksPanReachesTheControlWithTheMultiItSends)
 {
-    ASSERT_TRUE(startWithRack());
+    ASSERT_TRUE(startProgram());
     auto* pan = control<QDial>("ChPan", 2);
     ASSERT_NE(pan, nullptr);
     ASSERT_EQ(pan->value(), DefaultPan);
@@ -195,7 +171,7 @@ TEST_F(MixerEndToEnd, TheRacksPanReachesTheControlWithTheMultiItSends)
 
     // Sent before the multi, so it would show before the multi's value if it were taken.
     midiLoopback().inject(RackPair, parameterChange(MixPart, 2, PanParameter, 0x30));
-    ASSERT_TRUE(m_rack.setEditByte(MixPart, 2, PanParameter, 0x20));
+    ASSERT_TRUE(rack().setEditByte(MixPart, 2, PanParameter, 0x20));
     ASSERT_TRUE(QMetaObject::invokeMethod(memAPIOf(pan)->MAPI_qself(), "requestMultiBulk"));
     EXPECT_TRUE(waitFor([&] { return pan->value() == 0x20; })) << pan->value();
     EXPECT_EQ(std::count(shown.begin(), shown.end(), 0x30), 0);
