@@ -4,6 +4,7 @@
 #include "rack_xdk21_console_export.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -46,6 +47,7 @@ struct BLK {
     QString Name;
     QByteArray initial, current, third;  // MemSize bytes each
     std::vector<BLKPRM> params;
+    QHash<QByteArray, int> paramRows;  // instance 0 address -> first parameter with it
     // Reported by the memory API; no definition key fills them.
     int attribute = 0;
     int attribute2 = 0;

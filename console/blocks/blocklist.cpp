@@ -155,6 +155,9 @@ bool ReadParams(BlockReader& r, CStrArray* names)
         }
         if (names)
             names->SetAt(names->Count(), prm.names.At(0));
+        // An address is found as the first parameter that has it.
+        if (!r.blk->paramRows.contains(prm.address))
+            r.blk->paramRows.insert(prm.address, int(r.blk->params.size()));
         r.blk->params.push_back(std::move(prm));
     }
     return true;

@@ -97,27 +97,24 @@ PARAM_REF CEditorBlk::Resolve(int type, const uint8_t* address)
     BLK* blk = FindBlock(type, address, &base);
     if (!blk)
         return ref;
-    const int length = int(base.size());
-    for (size_t p = 0; p < blk->params.size(); ++p) {
-        BLKPRM& prm = blk->params[p];
-        if (prm.address != base || prm.range >= blk->ranges.size())
-            continue;
-        const BLKADRINFO& range = blk->ranges[prm.range];
-        int index = 0;
-        // The last byte is the parameter number; it never counts towards the instance.
-        for (int k = 0; k + 1 < length; ++k)
-            index += (address[k] - uint8_t(range.low[k])) * (uint8_t(range.to[k + 1]) - uint8_t(range.from[k + 1]) + 1);
-        const int at = prm.offset + index * range.stride;
-        // An address of the block's range need not be one of the parameter's instances.
-        if (index < 0 || index >= range.InstanceCount() || at + prm.size > blk->MemSize)
-            return ref;
-        ref.blk = blk;
-        ref.prm = &prm;
-        ref.position = int(p);
-        ref.index = index;
-        ref.at = at;
+    const auto row = blk->paramRows.constFind(base);
+    if (row == blk->paramRows.constEnd())
         return ref;
-    }
+    BLKPRM& prm = blk->params[size_t(*row)];
+    const BLKADRINFO& range = blk->ranges[prm.range];
+    int index = 0;
+    // The last byte is the parameter number; it never counts towards the instance.
+    for (int k = 0; k + 1 < int(base.size()); ++k)
+        index += (address[k] - uint8_t(range.low[k])) * (uint8_t(range.to[k + 1]) - uint8_t(range.from[k + 1]) + 1);
+    const int at = prm.offset + index * range.stride;
+    // An address of the block's range need not be one of the parameter's instances.
+    if (index < 0 || index >= range.InstanceCount() || at + prm.size > blk->MemSize)
+        return ref;
+    ref.blk = blk;
+    ref.prm = &prm;
+    ref.position = *row;
+    ref.index = index;
+    ref.at = at;
     return ref;
 }
 
