@@ -67,15 +67,15 @@ public:
     bool FindVoiceParam(int cat, int n, const uint8_t* address, VCEMEM_PARAM* param);
     // Copies one instance record (at most `length` bytes, never past the record).
     int StoreVoiceParam(int cat, int n, const uint8_t* address, const uint8_t* bytes, int length);
+    int ReceiveVoiceParam(int cat, int n, const uint8_t* address, const uint8_t* bytes, int length, bool* changed);
+    void MapDuplicateAddress(int type, uint8_t* address, int length, int direction);
+    // Direction 1: second blocks onto first, 0: first onto second.
+    void ApplyDuplicateBlocks(int direction);
     // Where the instance record at `address` lies in every image of the category (as the
     // default image or a stored voice holds it).
     bool LocateImageRecord(int cat, const uint8_t* address, int* offset, int* recordLength);
     // The name bytes of such an image; empty when the image does not hold them.
     QByteArray ImageName(int cat, const QByteArray& image);
-    int ReceiveVoiceParam(int cat, int n, const uint8_t* address, const uint8_t* bytes, int length, bool* changed);
-    void MapDuplicateAddress(int type, uint8_t* address, int length, int direction);
-    // Direction 1: second blocks onto first, 0: first onto second.
-    void ApplyDuplicateBlocks(int direction);
 
     // --- categories and files
     int CategoryCount() const { return int(m_categories.size()); }
