@@ -75,7 +75,7 @@ public:
 
     // --- moving and sending voices (23-26)
 
-    // Stored voices first..last of a category to voice `to` on.
+    // Stored voices first..last of a category, moved to stand before the voice at `to`.
     virtual bool moveVoices(int category, int first, int last, int to) = 0;
     // Sends, paced by the dump interval: a voice of an open library, a stored voice (`part`
     // is its number) and the edit buffer of a category (only while no current voice is
