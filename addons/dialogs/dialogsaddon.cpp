@@ -1,7 +1,7 @@
 // The dialogs add-on object.
 #include "addons/dialogs/dialogsaddon.h"
 
-#include "addons/dialogs/dialogswindowkind.h"
+#include "utilities/windowkinds.h"
 #include "memapi/imemapi.h"
 #include "platform/uuidguid.h"
 #include "utilities/configkeys.h"

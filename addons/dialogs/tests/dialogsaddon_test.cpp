@@ -2,7 +2,7 @@
 // the ports) only with both pointers, the knob mode follows the settings, and until its
 // dialogs exist it offers no feature and opens nothing.
 #include "addons/dialogs/dialogsaddon.h"
-#include "addons/dialogs/dialogswindowkind.h"
+#include "utilities/windowkinds.h"
 #include "addons/mixer/tests/recordingservices.h"
 #include "memapi/stdimemapi.h"
 #include "platform/persist.h"
