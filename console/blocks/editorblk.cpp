@@ -28,6 +28,7 @@ void CEditorBlk::FreeBlocks()
     m_automaticMidiCh = 0;
     m_soloMode = m_muteMode = false;
     m_blocks.clear();
+    m_rangesByLead.clear();
     m_paramNames.clear();
     m_assignRules.clear();
     m_partAssigns.clear();
@@ -53,29 +54,49 @@ BLK* CEditorBlk::Block(int i)
     return i >= 0 && i < BlockCount() ? &m_blocks[size_t(i)] : nullptr;
 }
 
+namespace {
+
+int LeadKey(int type, uint8_t lead) { return type << 8 | lead; }
+
+}  // namespace
+
+void CEditorBlk::IndexRanges()
+{
+    m_rangesByLead.clear();
+    for (size_t b = 0; b < m_blocks.size(); ++b) {
+        const BLK& blk = m_blocks[b];
+        for (size_t r = 0; r < blk.ranges.size(); ++r) {
+            const BLKADRINFO& range = blk.ranges[r];
+            for (int lead = uint8_t(range.low[0]); lead <= uint8_t(range.high[0]); ++lead)
+                m_rangesByLead[LeadKey(blk.midi, uint8_t(lead))].emplace_back(int(b), int(r));
+        }
+    }
+}
+
 BLK* CEditorBlk::LocateBlock(int type, const uint8_t* address, QByteArray* base, bool substitute)
 {
     const int length = AddressLength(type);
     if (!address || length == 0)
         return nullptr;
-    for (BLK& blk : m_blocks) {
-        if (blk.midi != type)
+    const auto candidates = m_rangesByLead.constFind(LeadKey(type, address[0]));
+    if (candidates == m_rangesByLead.constEnd())
+        return nullptr;
+    for (const auto& [b, r] : *candidates) {
+        BLK& blk = m_blocks[size_t(b)];
+        const BLKADRINFO& range = blk.ranges[size_t(r)];
+        if (!range.Holds(address))
             continue;
-        for (const BLKADRINFO& range : blk.ranges) {
-            if (!range.Holds(address))
-                continue;
-            if (base) {
-                *base = QByteArray(reinterpret_cast<const char*>(address), length);
-                for (int k = 0; k < length; ++k) {
-                    if (range.Varies(k))
-                        (*base)[k] = range.low[k];
-                }
+        if (base) {
+            *base = QByteArray(reinterpret_cast<const char*>(address), length);
+            for (int k = 0; k < length; ++k) {
+                if (range.Varies(k))
+                    (*base)[k] = range.low[k];
             }
-            BLK* found = &blk;
-            if (substitute && m_boards)
-                found = m_boards->SubstituteBlock(found);
-            return found;
         }
+        BLK* found = &blk;
+        if (substitute && m_boards)
+            found = m_boards->SubstituteBlock(found);
+        return found;
     }
     return nullptr;
 }

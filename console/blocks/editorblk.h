@@ -9,6 +9,7 @@
 #include "rack_xdk21_console_export.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -155,6 +156,7 @@ private:
     bool LoadSaveInfo(CIniFileJob& job);
     bool LoadSoloMuteInfo(CIniFileJob& job);
     void FreeBlocks();
+    void IndexRanges();
 
     BLK* LocateBlock(int type, const uint8_t* address, QByteArray* base, bool substitute);
     // Sends a parameter message of `blk` through port 0; the caller asks solo and mute first.
@@ -180,6 +182,9 @@ private:
     bool m_customMode = false;
     int m_saveMode = 0;
     std::vector<BLK> m_blocks;
+    // By message type and first address byte: the blocks' ranges that may hold such an
+    // address, as (block, range) in block order.
+    QHash<int, std::vector<std::pair<int, int>>> m_rangesByLead;
     std::vector<CStrArray> m_paramNames;
     const CMidiFormat* m_formats = nullptr;
     CPlugInBoardBlk* m_boards = nullptr;

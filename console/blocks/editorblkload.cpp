@@ -56,7 +56,11 @@ bool CEditorBlk::LoadEditorBlock(const QString& path)
     if (!LoadCommonInfo(job) || !LoadVoiceMode(job) || !LoadVoiceNameInfo(job) || !LoadPartMode(job)
         || !LoadDisableCmd(job) || !LoadAssignRules(job))
         return false;
-    if (!LoadBlockList(job, *m_formats, MissingRanges::Fail, &m_blocks, m_editMode != 0 ? &m_paramNames : nullptr))
+    const bool blocksRead = LoadBlockList(job, *m_formats, MissingRanges::Fail, &m_blocks,
+                                          m_editMode != 0 ? &m_paramNames : nullptr);
+    // What was read is found even when the rest failed.
+    IndexRanges();
+    if (!blocksRead)
         return false;
     if (!LoadSaveInfo(job) || !LoadSoloMuteInfo(job))
         return false;

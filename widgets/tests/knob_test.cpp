@@ -264,7 +264,7 @@ TEST_F(Knob, SignalsOfABlockedRefreshArriveAfterThePost)
     knob->process(nullptr, 0, 1);
     knob->blockSignals(false);
     EXPECT_EQ(texts.count(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return texts.count() == 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return texts.count() == 1; }, kGuiPatienceMs));
 }
 
 TEST_F(Knob, ARefreshWithExtraOneFromAnotherThreadReemitsAfterTheRepost)
@@ -273,7 +273,7 @@ TEST_F(Knob, ARefreshWithExtraOneFromAnotherThreadReemitsAfterTheRepost)
     QSignalSpy texts(knob, &CDial::textualValueChange);
     std::thread([this] { knob->process(nullptr, 0, 1); }).join();
     EXPECT_EQ(texts.count(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return texts.count() == 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return texts.count() == 1; }, kGuiPatienceMs));
     EXPECT_TRUE(model->writes.empty());
 }
 

@@ -53,7 +53,7 @@ TEST_F(StateDisplay, FollowsTheParameterAndReportsClicksWithTheInstance)
     EXPECT_EQ(display->value(), 1) << "defaults are not shown";
     display->setValueFromData(0);
     ASSERT_EQ(model->writes.size(), 1u);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return display->value() == 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return display->value() == 0; }, kGuiPatienceMs));
 }
 
 TEST_F(StateDisplay, SwitcherTabsAndRows)

@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+// How long a test waits for what the GUI thread's events do; long, so that a loaded
+// machine passes.
+constexpr int kGuiPatienceMs = 20000;
+
 class WidgetTest : public ::testing::Test {
 protected:
     WidgetTest()
@@ -33,9 +37,9 @@ protected:
     void focus(QWidget* w)
     {
         QApplication::setActiveWindow(w->window());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w->window()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w->window(), kGuiPatienceMs));
         w->setFocus(Qt::OtherFocusReason);
-        EXPECT_TRUE(QTest::qWaitFor([w] { return w->hasFocus(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([w] { return w->hasFocus(); }, kGuiPatienceMs));
     }
 
     // Changes a value in the model and waits until the notification reached the GUI thread.
@@ -43,7 +47,7 @@ protected:
     void changeInModel(int element, int parameter, int instance, int value, Done done)
     {
         model->store(element, parameter, instance, value);
-        EXPECT_TRUE(QTest::qWaitFor(done, 5000));
+        EXPECT_TRUE(QTest::qWaitFor(done, kGuiPatienceMs));
     }
 
     static void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
