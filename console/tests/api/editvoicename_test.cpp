@@ -110,9 +110,11 @@ TEST_P(EachType, ARenameWritesTheTypesCharactersAndZerosAfterThemAndAnnouncesThe
     for (const QByteArray& message : port.messages)
         EXPECT_TRUE(message.startsWith(QByteArray(c.firstMessage).left(17))) << message.constData();
     EXPECT_EQ(facade().GetValue(kMasterVolume, 0, 0), volume);
-    for (const TypeCase& other : kTypes)
-        if (other.type != c.type)
+    for (const TypeCase& other : kTypes) {
+        if (other.type != c.type) {
             EXPECT_EQ(nameBytes(other.element), others[other.type]) << other.label;
+        }
+    }
     EXPECT_EQ(announced, "Pad");
     EXPECT_EQ(announcedType, c.type);
 }
@@ -201,8 +203,9 @@ class CurrentTypes : public EditVoiceName, public ::testing::WithParamInterface<
 TEST_P(CurrentTypes, FollowTheCurrentVoicesCategoryName)
 {
     const CurrentTypeCase& c = GetParam();
-    if (c.category >= 0)
+    if (c.category >= 0) {
         ASSERT_TRUE(facade().LoadVoice(c.category, 0));
+    }
     int type = -1;
     QString name;
     voices().editVoiceType(&type, &name);
