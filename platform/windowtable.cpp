@@ -109,6 +109,17 @@ public:
         return true;
     }
 
+    int countWithoutWidget(HWND except) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        int count = 0;
+        for (const auto& [window, entry] : m_entries) {
+            if (!entry.widget && window != except)
+                ++count;
+        }
+        return count;
+    }
+
     void forgetWidget(const QObject* widget)
     {
         HWND window = nullptr;
@@ -402,4 +413,9 @@ HWND tableWindowOf(const QWidget* widget)
 HWND GetActiveWindow()
 {
     return WindowOfWidget(QApplication::activeWindow());
+}
+
+int CountWindowsWithoutWidget()
+{
+    return WindowTable::instance().countWithoutWidget(GetDesktopWindow());
 }

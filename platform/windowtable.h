@@ -65,3 +65,8 @@ TERLA_WINDOWS_EXPORT LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wP
 
 // The window of the application's active window (GUI thread); null when it has none.
 TERLA_WINDOWS_EXPORT HWND GetActiveWindow();
+
+// How many windows of the table no widget backs, the desktop aside: the windows a host made
+// by itself. A Qt widget is a window of the system whether the table holds it yet or not,
+// so whoever counts the system's windows adds the widgets to these.
+TERLA_WINDOWS_EXPORT int CountWindowsWithoutWidget();

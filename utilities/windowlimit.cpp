@@ -1,5 +1,6 @@
 #include "utilities/windowlimit.h"
 
+#include "platform/windowtable.h"
 #include "utilities/dialogs.h"
 #include "utilities/systemhelpers.h"
 
@@ -21,7 +22,8 @@ int countWindows()
         std::lock_guard<std::mutex> lock(counterMutex);
         counter = installedCounter;
     }
-    return counter ? counter() : numberOfWidgets(nullptr);
+    // Every widget is a window of the system, and so is every window a host made itself.
+    return counter ? counter() : numberOfWidgets(nullptr) + CountWindowsWithoutWidget();
 }
 
 } // namespace

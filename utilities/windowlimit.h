@@ -17,8 +17,9 @@ constexpr int SystemWindowLimit = 5500;
 RACK_XDK21_UTILITIES_EXPORT QWidget* checkForSystemLimit(QWidget* window, const char* caption, bool silent);
 
 // How the windows of the system are counted: by default every widget of the application,
-// each being a window of the system. Tests put in a counter of their own; an empty one
-// brings the default back. Answers the counter installed before (empty for the default).
+// each being a window of the system, and every window of the window table that no widget
+// backs. Tests put in a counter of their own; an empty one brings the default back. Answers
+// the counter installed before (empty for the default).
 using WindowCounter = std::function<int()>;
 RACK_XDK21_UTILITIES_EXPORT WindowCounter setWindowCounter(WindowCounter counter);
 

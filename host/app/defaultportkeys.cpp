@@ -1,7 +1,6 @@
 #include "host/app/defaultportkeys.h"
 
 #include "host/app/hostports.h"
-#include "platform/uuidguid.h"
 #include "utilities/configkeys.h"
 #include "utilities/settings.h"
 
@@ -19,6 +18,6 @@ void writeDefaultPortKeys(const HostPorts& ports)
         if (!settings->value(key).toString().isEmpty())
             continue;
         if (const std::optional<HostPort> port = ports.defaultPort(entry.output))
-            settings->setValue(key, uuidFromGuid(port->id).toString());
+            settings->setValue(key, HostPorts::settingsText(*port));
     }
 }

@@ -1,9 +1,13 @@
 #include "host/app/hostoptions.h"
 
+#include "utilities/configkeys.h"
+#include "utilities/settings.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,19 +20,31 @@ namespace {
     std::exit(1);
 }
 
+// Until the editor has a dialog for them, a user picks ports by their GUIDs in its settings.
+QString portKeysHelp()
+{
+    const QString section = QString::fromLatin1(ConfigKeys::Product) + QString::fromLatin1(ConfigKeys::ProductSuffix);
+    return QStringLiteral("The editor opens the MIDI ports whose GUIDs (see --list-ports) stand under %1 and %2\n"
+                          "in the section [%3] of\n%4")
+        .arg(QLatin1String(ConfigKeys::InGuid), QLatin1String(ConfigKeys::OutGuid),
+             QString::fromLatin1(QUrl::toPercentEncoding(section)),
+             QDir::toNativeSeparators(NS_Utilities::settingsFilePath()));
+}
+
 } // namespace
 
 HostOptions parseHostOptions(const QCoreApplication& application)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Runs the TERLA-RACK editor in a host window."));
+    parser.setApplicationDescription(QStringLiteral("Runs the TERLA-RACK editor in a host window.\n\n") + portKeysHelp());
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("project"),
                                  QStringLiteral("The project file to open and save (default: %1).")
                                      .arg(QDir::toNativeSeparators(defaultProjectFile())),
                                  QStringLiteral("[project]"));
-    const QCommandLineOption listPorts(QStringLiteral("list-ports"), QStringLiteral("List the host's MIDI ports and exit."));
+    const QCommandLineOption listPorts(QStringLiteral("list-ports"),
+                                       QStringLiteral("List the host's MIDI ports with their GUIDs and exit."));
     const QCommandLineOption driver(QStringLiteral("driver"),
                                     QStringLiteral("MIDI driver: alsa (the machine's ports) or loopback (in-process "
                                                    "ports with the simulated TERLA-RACK)."),

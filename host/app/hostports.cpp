@@ -7,6 +7,7 @@
 #include "platform/mididriverchoice.h"
 #include "platform/midiloopback.h"
 #include "platform/rtmididriver.h"
+#include "platform/uuidguid.h"
 #include "simdevice/simulatedrack.h"
 #include "simdevice/simulatedrackonloopback.h"
 
@@ -50,9 +51,14 @@ void HostPorts::print(QTextStream& out) const
             out << "  " << port.number << ": " << port.name;
             if (m_attached && port.number == SimulatedRackPair + 1)
                 out << SimulatedLabel;
-            out << '\n';
+            out << "\n     GUID " << settingsText(port) << '\n';
         }
     }
+}
+
+QString HostPorts::settingsText(const HostPort& port)
+{
+    return uuidFromGuid(port.id).toString();
 }
 
 std::optional<HostPort> HostPorts::defaultPort(bool output) const

@@ -26,8 +26,11 @@ public:
     // The host object over the ports; it holds its own reference while this lives.
     HostObject* host() const { return m_host; }
 
-    // One line per port: direction, number, name.
+    // Per port a line with its number and name, and one with its GUID as the editor's
+    // settings hold it.
     void print(QTextStream& out) const;
+    // A port's GUID as the editor's settings hold it under "InGuid" and "OutGuid".
+    static QString settingsText(const HostPort& port);
 
     // The port of that direction the editor uses when its settings name none: the simulated
     // rack on the loopback driver, else the machine's first port besides the driver's own,

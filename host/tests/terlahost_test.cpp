@@ -69,6 +69,10 @@ TEST_F(TerlaHostProgram, AnswersHelpAndVersionAndRefusesAnUnknownDriver)
     EXPECT_EQ(help.exitCode, 0);
     for (const char* option : {"--list-ports", "--driver", "--screenshot", "--startup-time", "project"})
         EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
+    // Where the port keys live, for a user who picks ports by hand.
+    for (const QString& text : {QStringLiteral("InGuid"), QStringLiteral("OutGuid"),
+                                QStringLiteral("[RACK_XDK%20Terla%20Editor]"), path("config/terla/settings.ini")})
+        EXPECT_TRUE(help.out.contains(text)) << text.toStdString() << " in " << help.out.toStdString();
     const ProgramRun version = run({QStringLiteral("--version")});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(version.out.startsWith(QLatin1String("terla-host ")));
@@ -77,13 +81,25 @@ TEST_F(TerlaHostProgram, AnswersHelpAndVersionAndRefusesAnUnknownDriver)
     EXPECT_TRUE(wrong.err.contains(QLatin1String("alsa or loopback")));
 }
 
-TEST_F(TerlaHostProgram, ListsTheSimulatedRackAmongItsPorts)
+// The GUIDs it lists are the ones a user puts into the editor's settings: those of the
+// simulated rack are what terla-host writes there as the default ports.
+TEST_F(TerlaHostProgram, ListsTheSimulatedRackAmongItsPortsWithTheGuidsOfTheSettings)
 {
     const ProgramRun listed = run({QStringLiteral("--list-ports")});
     ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
-    EXPECT_TRUE(listed.out.contains(QLatin1String("Input ports:\n  1: Loopback 1 (simulated TERLA-RACK)\n")))
-        << listed.out.toStdString();
-    EXPECT_TRUE(listed.out.contains(QLatin1String("Output ports:\n  1: Loopback 1 (simulated TERLA-RACK)\n")));
+    const QRegularExpression rack(QStringLiteral("(Input|Output) ports:\n  1: Loopback 1 \\(simulated TERLA-RACK\\)\n"
+                                                 "     GUID (\\{[0-9a-f-]{36}\\})\n"));
+    QStringList listedGuids[2];
+    for (const QRegularExpressionMatch& match : rack.globalMatch(listed.out))
+        listedGuids[match.captured(1) == QLatin1String("Output")] << match.captured(2);
+    ASSERT_EQ(listedGuids[0].size(), 1) << listed.out.toStdString();
+    ASSERT_EQ(listedGuids[1].size(), 1) << listed.out.toStdString();
+
+    const ProgramRun shot = run({QStringLiteral("--screenshot"), path("window.png"), path("p.terlaproject")});
+    ASSERT_EQ(shot.exitCode, 0) << shot.err.toStdString();
+    const QSettings settings(path("config/terla/settings.ini"), QSettings::IniFormat);
+    EXPECT_EQ(settings.value(ConfigKeys::key(ConfigKeys::InGuid)).toString(), listedGuids[0].first());
+    EXPECT_EQ(settings.value(ConfigKeys::key(ConfigKeys::OutGuid)).toString(), listedGuids[1].first());
 }
 
 TEST_F(TerlaHostProgram, OffersTheSimulatedRackAsAPortOfItsOwnBesideTheMachinesPorts)

@@ -159,6 +159,27 @@ TEST_F(WindowTableTest, AWindowLeavesTheTableWithItsWidget)
     EXPECT_EQ(FindQtWidget(window), nullptr);
 }
 
+TEST_F(WindowTableTest, WindowsWithoutAWidgetAreCountedUntilTheyAreDestroyed)
+{
+    const int before = CountWindowsWithoutWidget();
+    HWND frame = CreateHostWindow(nullptr, nullptr, WS_POPUP, 0, nullptr);
+    HWND client = CreateHostWindow(nullptr, frame, WS_CHILD, 0, nullptr);
+    EXPECT_EQ(CountWindowsWithoutWidget(), before + 2);
+
+    QWidget hostArea;
+    QWidget editor;
+    CreateHostWindow(&hostArea, client, WS_CHILD, 0, nullptr);
+    NativeWindow(&editor);
+    GetDesktopWindow();
+    EXPECT_EQ(CountWindowsWithoutWidget(), before + 2) << "widgets and the desktop are not among them";
+
+    DestroyWindow(client);
+    EXPECT_EQ(CountWindowsWithoutWidget(), before + 1);
+    CreateHostWindow(nullptr, frame, WS_CHILD, 0, nullptr);
+    DestroyWindow(frame);
+    EXPECT_EQ(CountWindowsWithoutWidget(), before) << "the windows below go with their parent";
+}
+
 TEST_F(WindowTableTest, SetParentMovesTheWidgetIntoTheHostAndOutAgain)
 {
     QWidget hostArea;

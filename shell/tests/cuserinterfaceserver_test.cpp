@@ -3,8 +3,11 @@
 #include "shell/tests/rootfixture.h"
 
 #include "platform/uuidguid.h"
+#include "platform/windowtable.h"
 #include "platform/windowtypes.h"
 #include "shell/addonlist.h"
+#include "utilities/dialogscript.h"
+#include "utilities/systemhelpers.h"
 #include "utilities/windowlimit.h"
 
 #include <QAction>
@@ -211,6 +214,33 @@ TEST_F(ServerTest, WindowLimitPurgesOnlyThisEditorsHiddenWindows)
         EXPECT_FALSE(foreign.isNull());
         delete foreign;
     });
+}
+
+// The windows a host made itself count against the limit with every widget: with the system
+// full, each of the three tries is refused and the last one warns; once the host's windows
+// are gone the feature opens.
+TEST_F(ServerTest, AFeatureIsRefusedWhileTheHostsWindowsFillTheSystem)
+{
+    buildPage();
+    HWND hostFrame = nullptr;
+    onGui([&] {
+        hostFrame = CreateHostWindow(nullptr, nullptr, WS_POPUP, 0, nullptr);
+        const int missing = NS_Utilities::SystemWindowLimit - NS_Utilities::numberOfWidgets(nullptr)
+            - CountWindowsWithoutWidget();
+        for (int i = 0; i < missing; ++i)
+            CreateHostWindow(nullptr, hostFrame, WS_CHILD, 0, nullptr);
+    });
+    NS_Utilities::DialogScript script;
+    EXPECT_EQ(open(FixtureCommon), nullptr);
+    EXPECT_EQ(goodLog()->created, 3);
+    const auto requests = script.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].kind, NS_Utilities::DialogKind::Warning);
+    EXPECT_EQ(requests[0].text, "No more editor windows can be opened at this time.\n\n"
+                                "Please try closing other windows, and try again.");
+
+    onGui([&] { DestroyWindow(hostFrame); });
+    EXPECT_NE(open(FixtureCommon), nullptr);
 }
 
 TEST_F(ServerTest, CloseItemsFollowTheShownWindows)

@@ -1,5 +1,6 @@
 #include "utilities/windowlimit.h"
 
+#include "platform/windowtable.h"
 #include "utilities/dialogscript.h"
 #include "utilities/systemhelpers.h"
 
@@ -73,18 +74,24 @@ TEST_F(WindowLimit, OtherThreadsGetTheWindowBack)
     EXPECT_EQ(script.requestCount(), 0u);
 }
 
-TEST_F(WindowLimit, CountsTheApplicationsWidgetsByDefault)
+TEST_F(WindowLimit, CountsTheApplicationsWidgetsAndTheHostsOwnWindowsByDefault)
 {
     DialogScript script;
     QWidget holder;
-    const int missing = SystemWindowLimit - 1 - numberOfWidgets(nullptr);
+    const int missing = SystemWindowLimit - 1 - numberOfWidgets(nullptr) - CountWindowsWithoutWidget();
     for (int i = 0; i < missing; ++i)
         new QWidget(&holder);
-    ASSERT_EQ(numberOfWidgets(nullptr), SystemWindowLimit - 1);
+    ASSERT_EQ(numberOfWidgets(nullptr) + CountWindowsWithoutWidget(), SystemWindowLimit - 1);
     QWidget* kept = checkForSystemLimit(new QWidget, "Mixer", true);
     ASSERT_NE(kept, nullptr) << "the new window makes exactly the limit";
-    new QWidget(&holder);
-    EXPECT_EQ(checkForSystemLimit(new QWidget, "Mixer", true), nullptr);
+    EXPECT_EQ(checkForSystemLimit(new QWidget, "Mixer", true), nullptr) << "one widget over";
+    delete kept;
+
+    HWND hostWindow = CreateHostWindow(nullptr, nullptr, WS_POPUP, 0, nullptr);
+    EXPECT_EQ(checkForSystemLimit(new QWidget, "Mixer", true), nullptr) << "a window of the host's own counts";
+    DestroyWindow(hostWindow);
+    kept = checkForSystemLimit(new QWidget, "Mixer", true);
+    EXPECT_NE(kept, nullptr) << "a destroyed window leaves the count";
     delete kept;
 }
 
