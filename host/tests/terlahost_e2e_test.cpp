@@ -8,13 +8,11 @@
 
 #include "console/tests/recall/recallsink.h"
 #include "memapi/memproxy.h"
+#include "platform/tests/filesizelimit.h"
 #include "simdevice/simulatedrack.h"
 
 #include <QDial>
 #include <QFile>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -66,6 +64,15 @@ protected:
         return waitFor([&] { return rackPan(program) == value; });
     }
 
+    // Starts the editor, sets part 3's pan to 100 and quits, which saves the project.
+    void saveAnEditedProject()
+    {
+        std::unique_ptr<HostProgram> program = start();
+        ASSERT_TRUE(program);
+        ASSERT_TRUE(editPan(*program, 100));
+        ASSERT_EQ(quit(*program), 0);
+    }
+
     QByteArray projectBytes() const
     {
         QFile file(m_options.projectFile);
@@ -85,11 +92,7 @@ TEST_F(TerlaHostEndToEnd, AnEditInTheEditorReachesTheSimulatedRackOnANewProject)
 
 TEST_F(TerlaHostEndToEnd, QuittingAnEditedEditorSavesItAndTheNextStartRestoresItWithoutSending)
 {
-    std::unique_ptr<HostProgram> first = start();
-    ASSERT_TRUE(first);
-    ASSERT_TRUE(editPan(*first, 100));
-    ASSERT_EQ(quit(*first), 0);
-    first.reset();
+    ASSERT_NO_FATAL_FAILURE(saveAnEditedProject());
     ASSERT_FALSE(projectBytes().isEmpty()) << "the edited editor was saved";
 
     std::unique_ptr<HostProgram> second = start();
@@ -104,35 +107,9 @@ TEST_F(TerlaHostEndToEnd, QuittingAnEditedEditorSavesItAndTheNextStartRestoresIt
     EXPECT_EQ(quit(*second), 0);
 }
 
-// Files this process writes stop growing at this size while it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldSignal);
-    }
-
-private:
-    rlimit m_old {};
-    void (*m_oldSignal)(int) = nullptr;
-};
-
 TEST_F(TerlaHostEndToEnd, AProjectWriteThatFailsKeepsTheOldProject)
 {
-    std::unique_ptr<HostProgram> first = start();
-    ASSERT_TRUE(first);
-    ASSERT_TRUE(editPan(*first, 100));
-    ASSERT_EQ(quit(*first), 0);
-    first.reset();
+    ASSERT_NO_FATAL_FAILURE(saveAnEditedProject());
     const QByteArray saved = projectBytes();
     ASSERT_GT(saved.size(), 64);
 
@@ -142,6 +119,7 @@ TEST_F(TerlaHostEndToEnd, AProjectWriteThatFailsKeepsTheOldProject)
     {
         // Not even the whole header fits: the write fails part-way.
         FileSizeLimit limit(8);
+        ASSERT_TRUE(limit.active());
         EXPECT_EQ(quit(*second), 1) << "the failed save is reported";
     }
     second.reset();

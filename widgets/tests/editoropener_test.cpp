@@ -1,6 +1,6 @@
 #include "widgets/hotspotlabel.h"
 
-#include "utilities/iclientservices.h"
+#include "utilities/tests/absentservices.h"
 #include "widgetfixture.h"
 
 #include <QUuid>
@@ -9,7 +9,7 @@ namespace {
 
 // The shell's services as far as opening a feature goes: hands out one window and
 // remembers what was asked.
-class OpeningServices : public IClientServices {
+class OpeningServices : public AbsentServices {
 public:
     HRESULT UI_openFeature(const QUuid* addOnId, int featureId, QWidget** out, const RECT*, bool) override
     {
@@ -19,22 +19,6 @@ public:
         *out = window;
         return window ? S_OK : E_FAIL;
     }
-    HRESULT UI_workspace(QMdiArea**) override { return E_NOTIMPL; }
-    HRESULT UI_addOnFolder(IGenericEditorPluginInterface*, QString*) override { return E_NOTIMPL; }
-    HRESULT UI_addOnByGuid(const QUuid*, IGenericEditorPluginInterface**) override { return E_NOTIMPL; }
-    HRESULT UI_findWindow(const QUuid*, int, QWidget**) override { return E_NOTIMPL; }
-    HRESULT UI_reparentWindow(QWidget*, QWidget*, const QPoint&, bool) override { return E_NOTIMPL; }
-    HRESULT UI_closeWindows(QWidget*) override { return E_NOTIMPL; }
-    HRESULT UI_restoreWindows(bool) override { return E_NOTIMPL; }
-    HRESULT UI_menuByName(QString, QMenu**) override { return E_NOTIMPL; }
-    HRESULT UI_menuById(int, QMenu**) override { return E_NOTIMPL; }
-    HRESULT UI_activeWindow(QWidget**) override { return E_NOTIMPL; }
-    HRESULT UI_refreshMidiPorts() override { return E_NOTIMPL; }
-    HRESULT UI_closeTopLevel() override { return E_NOTIMPL; }
-    HRESULT UI_showHelp(const QString&) override { return E_NOTIMPL; }
-    HRESULT UI_saveLayout(QDataStream&) override { return E_NOTIMPL; }
-    HRESULT UI_loadLayout(QDataStream&) override { return E_NOTIMPL; }
-    CompIHXInitialise* UI_framework() override { return nullptr; }
 
     QWidget* window = nullptr;
     int opened = 0;

@@ -1,13 +1,13 @@
 #pragma once
 // The client services the mixer's tests hand it: every feature request is recorded and
 // answered as missing, and the active window is the test's to choose.
-#include "utilities/iclientservices.h"
+#include "utilities/tests/absentservices.h"
 
 #include <QUuid>
 
 #include <vector>
 
-class RecordingServices : public IClientServices {
+class RecordingServices : public AbsentServices {
 public:
     struct Request {
         QUuid kind;
@@ -28,19 +28,4 @@ public:
         *out = active;
         return active ? S_OK : E_FAIL;
     }
-    HRESULT UI_workspace(QMdiArea**) override { return E_NOTIMPL; }
-    HRESULT UI_addOnFolder(IGenericEditorPluginInterface*, QString*) override { return E_NOTIMPL; }
-    HRESULT UI_addOnByGuid(const QUuid*, IGenericEditorPluginInterface**) override { return E_NOTIMPL; }
-    HRESULT UI_findWindow(const QUuid*, int, QWidget**) override { return E_NOTIMPL; }
-    HRESULT UI_reparentWindow(QWidget*, QWidget*, const QPoint&, bool) override { return E_NOTIMPL; }
-    HRESULT UI_closeWindows(QWidget*) override { return E_NOTIMPL; }
-    HRESULT UI_restoreWindows(bool) override { return E_NOTIMPL; }
-    HRESULT UI_menuByName(QString, QMenu**) override { return E_NOTIMPL; }
-    HRESULT UI_menuById(int, QMenu**) override { return E_NOTIMPL; }
-    HRESULT UI_refreshMidiPorts() override { return E_NOTIMPL; }
-    HRESULT UI_closeTopLevel() override { return E_NOTIMPL; }
-    HRESULT UI_showHelp(const QString&) override { return E_NOTIMPL; }
-    HRESULT UI_saveLayout(QDataStream&) override { return E_NOTIMPL; }
-    HRESULT UI_loadLayout(QDataStream&) override { return E_NOTIMPL; }
-    CompIHXInitialise* UI_framework() override { return nullptr; }
 };

@@ -6,6 +6,7 @@
 #include "console/api/terlaimemapiqobject.h"
 #include "console/memory/synthmemory.h"
 #include "memapi/memproxy.h"
+#include "utilities/iterlavoicedata.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -34,6 +35,8 @@ protected:
 
     CSynthMemory& facade() { return *api->synthMemory(); }
     TerlaIMemAPIQObject& companion() { return *api->companion(); }
+    // The object's voice data interface.
+    ITerlaVoiceData& voices() { return *dynamic_cast<ITerlaVoiceData*>(api->MAPI_qself()); }
     // The image of a stored voice of the voice map; empty when there is none.
     QByteArray Stored(int category, int n)
     {

@@ -23,7 +23,6 @@ protected:
         ApiFixture::SetUp();
         api->MAPI_setPortAccessor(&port, nullptr, 0, nullptr);
     }
-    ITerlaVoiceData& voices() { return *dynamic_cast<ITerlaVoiceData*>(api->MAPI_qself()); }
     int character(int element, int i) { return facade().GetValue(element, 0, i); }
     // The ten characters of a type's edit name.
     QByteArray nameBytes(int element)

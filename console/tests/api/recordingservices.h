@@ -2,7 +2,7 @@
 // The shell's services as the console's tests hand them to the memory API: feature
 // requests, window searches and closes are recorded; no feature opens a window, and a
 // search finds what the test placed.
-#include "utilities/iclientservices.h"
+#include "utilities/tests/absentservices.h"
 
 #include <QUuid>
 
@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-class RecordingServices : public IClientServices {
+class RecordingServices : public AbsentServices {
 public:
     using Window = std::pair<QUuid, int>;
 
@@ -53,20 +53,6 @@ public:
         closed.push_back(window);
         return S_OK;
     }
-    HRESULT UI_workspace(QMdiArea**) override { return E_NOTIMPL; }
-    HRESULT UI_addOnFolder(IGenericEditorPluginInterface*, QString*) override { return E_NOTIMPL; }
-    HRESULT UI_addOnByGuid(const QUuid*, IGenericEditorPluginInterface**) override { return E_NOTIMPL; }
-    HRESULT UI_reparentWindow(QWidget*, QWidget*, const QPoint&, bool) override { return E_NOTIMPL; }
-    HRESULT UI_restoreWindows(bool) override { return E_NOTIMPL; }
-    HRESULT UI_menuByName(QString, QMenu**) override { return E_NOTIMPL; }
-    HRESULT UI_menuById(int, QMenu**) override { return E_NOTIMPL; }
-    HRESULT UI_activeWindow(QWidget**) override { return E_NOTIMPL; }
-    HRESULT UI_refreshMidiPorts() override { return E_NOTIMPL; }
-    HRESULT UI_closeTopLevel() override { return E_NOTIMPL; }
-    HRESULT UI_showHelp(const QString&) override { return E_NOTIMPL; }
-    HRESULT UI_saveLayout(QDataStream&) override { return E_NOTIMPL; }
-    HRESULT UI_loadLayout(QDataStream&) override { return E_NOTIMPL; }
-    CompIHXInitialise* UI_framework() override { return nullptr; }
 
 private:
     std::map<Window, QWidget*> placed_;

@@ -38,7 +38,6 @@ protected:
                          [this](int note) { notes.push_back(note); });
     }
     void BindServices() { api->MAPI_setPortAccessor(nullptr, nullptr, 0, &services); }
-    ITerlaVoiceData& voices() { return *dynamic_cast<ITerlaVoiceData*>(api->MAPI_qself()); }
 
     QByteArray EditBuffer()
     {
@@ -48,9 +47,8 @@ protected:
     }
     int StoredByte(int category, int voice, int offset)
     {
-        int size = 0;
-        const uint8_t* image = facade().VoiceMap()->GetVoiceImage(category, voice, &size);
-        return image && offset < size ? image[offset] : -1;
+        const QByteArray image = Stored(category, voice);
+        return offset < image.size() ? uint8_t(image[offset]) : -1;
     }
     // The first byte of the name's block in a normal voice image: common (64) comes first.
     static constexpr int kNameOffset = 64;

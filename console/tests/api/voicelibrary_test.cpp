@@ -25,7 +25,6 @@ protected:
         ApiFixture::SetUp();
         ASSERT_NE(facade().VoiceMap(), nullptr);
     }
-    ITerlaVoiceData& voices() { return *dynamic_cast<ITerlaVoiceData*>(api->MAPI_qself()); }
     QByteArray Default(int category)
     {
         int size = 0;

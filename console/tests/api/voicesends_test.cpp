@@ -12,8 +12,6 @@ namespace {
 
 class VoiceSends : public BulkOnLoopback {
 protected:
-    ITerlaVoiceData& voices() { return *dynamic_cast<ITerlaVoiceData*>(api->MAPI_qself()); }
-
     // Ticks the send timer until the send ends; what reached the rack's port.
     std::vector<QByteArray> Deliver()
     {
