@@ -13,7 +13,6 @@ namespace {
 
 class Boards : public ApiFixture {
 protected:
-    ITerlaVoiceData& voices() { return *dynamic_cast<ITerlaVoiceData*>(api->MAPI_qself()); }
     CPrmCtrl& voiceMap() { return *facade().VoiceMap(); }
 };
 

@@ -4,10 +4,7 @@
 
 namespace {
 
-class CurrentVoice : public ApiFixture {
-protected:
-    ITerlaVoiceData& voices() { return *dynamic_cast<ITerlaVoiceData*>(api->MAPI_qself()); }
-};
+class CurrentVoice : public ApiFixture {};
 
 TEST_F(CurrentVoice, NoneBeforeAVoiceIsLoaded)
 {

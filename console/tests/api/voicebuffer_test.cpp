@@ -34,7 +34,6 @@ QByteArray Clip(int category, int first, int count)
 
 class VoiceBuffer : public ApiFixture {
 protected:
-    ITerlaVoiceData& voices() { return *dynamic_cast<ITerlaVoiceData*>(api->MAPI_qself()); }
     void Store(int category, int n, const QByteArray& image)
     {
         ASSERT_TRUE(facade().VoiceMap()->SetVoiceImage(category, image, category, n));

@@ -24,7 +24,6 @@ constexpr char kMimeType[] = "application/x-vaximo-terla-editor-2";
 
 class VoiceClipboard : public ApiFixtureWith<QGuiApplication> {
 protected:
-    ITerlaVoiceData& voices() { return *dynamic_cast<ITerlaVoiceData*>(api->MAPI_qself()); }
     // A voice whose bytes tell it apart (kept below 0x80, as device bytes are).
     QByteArray Marked(int category, int n, int seed)
     {

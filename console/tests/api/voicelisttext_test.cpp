@@ -8,10 +8,7 @@
 
 namespace {
 
-class VoiceListText : public ApiFixture {
-protected:
-    ITerlaVoiceData& voices() { return *dynamic_cast<ITerlaVoiceData*>(api->MAPI_qself()); }
-};
+class VoiceListText : public ApiFixture {};
 
 struct BankVoiceCase {
     const char* label;

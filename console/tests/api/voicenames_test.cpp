@@ -8,10 +8,7 @@
 
 namespace {
 
-class VoiceNames : public ApiFixture {
-protected:
-    ITerlaVoiceData& voices() { return *dynamic_cast<ITerlaVoiceData*>(api->MAPI_qself()); }
-};
+class VoiceNames : public ApiFixture {};
 
 struct CategoryCase {
     const char* name;
