@@ -75,8 +75,9 @@ void TerlaIMemAPIQObject::setCompareMode(bool on)
             services->UI_openFeature(&DialogsWindowKind, kSendEditedVoiceFeature, &window, nullptr, true);
             withFacade([](CSynthMemory& facade) { ApplyEditBufferLinks(facade); });
         }
-        nameWriteGuard_ = false;
+        // The observers hear of the swap (on this thread, at once) while the guard holds.
         notifyAllObservers();
+        nameWriteGuard_ = false;
         emit editBufferLoaded(kWholeEditBuffer, kWholeEditBuffer);
     }
     emit enterCompareMode(on);
