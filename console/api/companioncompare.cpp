@@ -13,8 +13,6 @@ namespace {
 // The dialogs add-on's features that send the stored voice and the edited one.
 constexpr int kSendStoredVoiceFeature = 36;
 constexpr int kSendEditedVoiceFeature = 34;
-// Every voice of the edit buffer changed.
-constexpr short kWholeEditBuffer = -2;
 
 // The edits live in the multi map's blocks, the voice map keeps the image put aside.
 void PutEditsAside(CSynthMemory& facade, int category, int voice)
@@ -75,8 +73,9 @@ void TerlaIMemAPIQObject::setCompareMode(bool on)
             services->UI_openFeature(&DialogsWindowKind, kSendEditedVoiceFeature, &window, nullptr, true);
             withFacade([](CSynthMemory& facade) { ApplyEditBufferLinks(facade); });
         }
-        nameWriteGuard_ = false;
+        // The observers hear of the swap (on this thread, at once) while the guard holds.
         notifyAllObservers();
+        nameWriteGuard_ = false;
         emit editBufferLoaded(kWholeEditBuffer, kWholeEditBuffer);
     }
     emit enterCompareMode(on);

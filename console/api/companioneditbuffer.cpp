@@ -12,9 +12,8 @@
 
 namespace {
 
-// No voice; the edit buffer as the user left it.
-constexpr short kNoVoice = -2;
-constexpr short kUnknownVoice = -1;
+// The pending selection's first when it names no voice.
+constexpr int kNoPendingVoice = -2;
 
 struct BoardEditorWindows {
     const QUuid& kind;
@@ -48,7 +47,7 @@ bool TerlaIMemAPIQObject::setPendingSelection(int first, int second, int third, 
     if (!force && selection == pendingSelection_)
         return false;
     pendingSelection_ = selection;
-    return first != kNoVoice;
+    return first != kNoPendingVoice;
 }
 
 void TerlaIMemAPIQObject::pendingSelection(int* first, int* second, int* third)
@@ -66,9 +65,9 @@ void TerlaIMemAPIQObject::transmitEditBuffer(bool requested)
     const int note = drumKeyNote_;
     withFacade([note](CSynthMemory& facade) { ApplyWaveBankLinks(facade, note); });
     if (requested)
-        emit editBufferLoaded(kNoVoice, kNoVoice);
+        emit editBufferLoaded(kWholeEditBuffer, kWholeEditBuffer);
     else
-        emit editBufferLoaded(kUnknownVoice, kUnknownVoice);
+        emit editBufferLoaded(kUnknownEditVoice, kUnknownEditVoice);
     notifyAllObservers();
 }
 

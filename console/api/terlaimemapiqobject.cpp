@@ -21,6 +21,20 @@ namespace {
 constexpr char kDocumentExtension[] = "ld5";
 constexpr char kVoiceLibraryExtension[] = ".td6";
 
+// The name with its extension (its suffix) replaced by the document's; the rest of the
+// name, a relative folder included, stays as it was given.
+QString WithDocumentExtension(const QString& name, const QString& suffix)
+{
+    if (suffix == QLatin1String(kDocumentExtension))
+        return name;
+    QString stem = name;
+    if (!suffix.isEmpty())
+        stem.chop(suffix.size() + 1);
+    else if (stem.endsWith(QLatin1Char('.')))
+        stem.chop(1);
+    return stem + QLatin1Char('.') + QLatin1String(kDocumentExtension);
+}
+
 } // namespace
 
 TerlaIMemAPIQObject::TerlaIMemAPIQObject(TerlaIMemAPI* owner)
@@ -324,10 +338,7 @@ void TerlaIMemAPIQObject::setCurrentFileName(const QString& name)
     // its extension.
     if (name.contains(QLatin1String(kVoiceLibraryExtension), Qt::CaseInsensitive))
         return;
-    QString stored = name;
-    if (file.suffix() != QLatin1String(kDocumentExtension))
-        stored = file.path() + QLatin1Char('/') + file.completeBaseName() + QLatin1Char('.')
-                 + QLatin1String(kDocumentExtension);
+    const QString stored = WithDocumentExtension(name, file.suffix());
     currentFileName_ = stored;
     emit currentFileNameChanged(stored);
 }

@@ -43,6 +43,10 @@ public:
     static constexpr int kThreadPacingBelowMs = 20;
     // The dump interval without a preferences object.
     static constexpr int kDefaultDumpIntervalMs = 30;
+    // editBufferLoaded's voice for a change of the whole edit buffer, and for one whose
+    // voice is not known.
+    static constexpr short kWholeEditBuffer = -2;
+    static constexpr short kUnknownEditVoice = -1;
 
     // Made by the memory API's set-up on the host's thread, and handed to the GUI thread.
     explicit TerlaIMemAPIQObject(TerlaIMemAPI* owner);

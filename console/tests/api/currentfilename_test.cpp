@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -36,6 +37,22 @@ TEST_P(CurrentFileName, ChangesOnlyTheExtension)
     EXPECT_EQ(voices.currentFileName(), dir.filePath(GetParam().stored));
     ASSERT_EQ(changed.size(), 1u);
     EXPECT_EQ(changed[0], dir.filePath(GetParam().stored));
+}
+
+// A name without its folder keeps it so: nothing but the extension is added.
+class CurrentFileNameRelative : public ApiFixture {};
+
+TEST_F(CurrentFileNameRelative, KeepsTheNameAsGivenApartFromTheExtension)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto& voices = *dynamic_cast<ITerlaVoiceData*>(api->MAPI_qself());
+    for (const auto& [given, stored] : {std::pair {"song.ld1", "song.ld5"}, std::pair {"song", "song.ld5"},
+                                        std::pair {"song.", "song.ld5"}, std::pair {"sub.dir/song", "sub.dir/song.ld5"}}) {
+        ASSERT_TRUE(QDir::setCurrent(dir.path()));
+        voices.setCurrentFileName(QString::fromLatin1(given));
+        EXPECT_EQ(voices.currentFileName(), QString::fromLatin1(stored)) << given;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CurrentFileName,
