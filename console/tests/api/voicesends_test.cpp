@@ -12,18 +12,12 @@ namespace {
 
 class VoiceSends : public BulkOnLoopback {
 protected:
-    // Ticks the send timer until the send ends; what reached the rack's port.
+    // What reached the rack's port, in hex, once the paced send ended.
     std::vector<QByteArray> Deliver()
     {
-        QTimer* timer = companion().bulkSendTimer();
-        for (int ticks = 0; timer->isActive() && ticks < 1000; ++ticks) {
-            timer->stop();
-            companion().bulkTimer();
-        }
-        QCoreApplication::sendPostedEvents();
         std::vector<QByteArray> sent;
-        for (const LoopbackMessage& m : midiLoopback().takeSent(0))
-            sent.push_back(m.bytes.toHex(' ').toUpper());
+        for (const QByteArray& message : DeliverPacedSend())
+            sent.push_back(message.toHex(' ').toUpper());
         return sent;
     }
 };
