@@ -2,6 +2,7 @@
 
 #include "appserver/appserver.h"
 #include "appserver/marshallevent.h"
+#include "console/state/savedstateform.h"
 #include "memapi/imemapi.h"
 #include "platform/memorystream.h"
 #include "shell/compihxinitialise.h"
@@ -42,7 +43,7 @@ HRESULT readRest(IStream* stream, QByteArray& bytes)
         const HRESULT result = stream->Read(step, sizeof(step), &done);
         if (FAILED(result))
             return result;
-        if (uint64_t(bytes.size()) + done > NS_Utilities::MaxStreamBlock + 4u)
+        if (uint64_t(bytes.size()) + done > SavedStateForm::MaxStreamBytes)
             return E_FAIL;
         bytes.append(step, qsizetype(done));
         if (done < sizeof(step))

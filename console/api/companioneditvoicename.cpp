@@ -44,6 +44,16 @@ QString NameOf(const NameNotifiers& notifiers)
     return name;
 }
 
+// The device's name character for character i of the name, 0 past its end: a character the
+// name parameters cannot hold (outside printable ASCII) becomes '?'.
+int NameCharacter(const QString& name, int i)
+{
+    if (i >= name.size())
+        return 0;
+    const char16_t character = name.at(i).unicode();
+    return character >= 0x20 && character <= 0x7E ? int(character) : int('?');
+}
+
 } // namespace
 
 void TerlaIMemAPIQObject::createVoiceNameNotifiers()
@@ -90,9 +100,8 @@ void TerlaIMemAPIQObject::setEditVoiceName(const QString& name, int type)
     const NameNotifiers& notifiers = nameNotifiers_[size_t(type)];
     if (!Complete(notifiers))
         return;
-    const QByteArray characters = name.left(kVoiceNameLength).toLatin1();
     for (int i = 0; i < kVoiceNameLength; ++i)
-        notifiers[size_t(i)]->setValue(i < characters.size() ? static_cast<uint8_t>(characters[i]) : 0);
+        notifiers[size_t(i)]->setValue(NameCharacter(name, i));
 }
 
 void TerlaIMemAPIQObject::voiceNameChangedNormal(int)

@@ -92,6 +92,9 @@ public:
     int ValueSize(int type, const uint8_t* address);
     bool GetParamMin(int type, const uint8_t* address, const uint8_t* range, uint8_t* value);
     bool GetParamMax(int type, const uint8_t* address, const uint8_t* range, uint8_t* value);
+    // The device bytes (the parameter's size) of a value that a write may send: false for a
+    // value outside the parameter's range or whose device bytes a message cannot carry.
+    bool EncodeWritableValue(int type, const uint8_t* address, int value, uint8_t* device);
     bool GetValueText(int type, const uint8_t* address, const uint8_t* value, QString* text);
     QString GetDispListText(int list, int value) const override;
     int DispStyleCount() const { return m_c->dispStyle.StyleCount(); }

@@ -1,10 +1,12 @@
 // Reads and writes of parameters, and their values through the assign and display styles.
 #include "console/map/prmctrl.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 constexpr int kMaxValueText = 255;
+constexpr uint8_t kMaxDataByte = 0x7F;
 }
 
 int BytesToValue(int size, const uint8_t* bytes)
@@ -153,6 +155,24 @@ bool CPrmCtrl::GetParamMax(int type, const uint8_t* address, const uint8_t* rang
     if (!GetParamInfo(type, address, &info))
         return false;
     return m_c->asgnStyle.MaxValue(info.assignStyle, range, value, info.size);
+}
+
+bool CPrmCtrl::EncodeWritableValue(int type, const uint8_t* address, int value, uint8_t* device)
+{
+    PRM_INFO info;
+    if (!GetParamInfo(type, address, &info))
+        return false;
+    const int size = ValueSize(type, address);
+    std::vector<uint8_t> bound(size_t(size), 0);
+    if (!GetParamMin(type, address, info.minimum, bound.data()) || value < BytesToValue(size, bound.data()))
+        return false;
+    if (!GetParamMax(type, address, info.maximum, bound.data()) || value > BytesToValue(size, bound.data()))
+        return false;
+    std::vector<uint8_t> bytes(size_t(size), 0);
+    if (!ValueToBytes(size, value, bytes.data()) || !EncodeParam(type, address, bytes.data(), device))
+        return false;
+    // A system-exclusive data byte of 0x80 or more would end the message.
+    return std::none_of(device, device + info.size, [](uint8_t byte) { return byte > kMaxDataByte; });
 }
 
 bool CPrmCtrl::GetValueText(int type, const uint8_t* address, const uint8_t* value, QString* text)

@@ -199,9 +199,7 @@ bool CPrmCtrl::SetSwitchBit(int part, int bit, bool on)
     int number = BytesToValue(int(value.size()), value.data());
     const int mask = 1 << (bit % 8);
     number = on ? number | mask : number & ~mask;
-    if (!ValueToBytes(int(value.size()), number, value.data()))
-        return false;
-    if (!EncodeParam(kParamType, address, value.data(), device.data()))
+    if (!EncodeWritableValue(kParamType, address, number, device.data()))
         return false;
     bool written = false;
     if (!WriteWithLink(kParamType, address, device.data(), size, &written))

@@ -141,9 +141,8 @@ bool CSynthMemory::WriteAndSend(int high, int middle, int low, int value)
     PRM_INFO info;
     if (!m_multiMap || !m_multiMap->GetParamInfo(kParamType, address, &info))
         return false;
-    std::vector<uint8_t> bytes(size_t(m_multiMap->ValueSize(kParamType, address))), device(info.size);
-    if (!ValueToBytes(int(bytes.size()), value, bytes.data())
-        || !m_multiMap->EncodeParam(kParamType, address, bytes.data(), device.data()))
+    std::vector<uint8_t> device(info.size);
+    if (!m_multiMap->EncodeWritableValue(kParamType, address, value, device.data()))
         return false;
     int linked = 0;
     if (!m_multiMap->WriteParam(kParamType, address, device.data(), &linked, true, true, false))

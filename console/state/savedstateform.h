@@ -6,6 +6,7 @@
 
 #include "platform/guid.h"
 #include "platform/stream.h"
+#include "utilities/streamblock.h"
 
 #include <QByteArray>
 
@@ -15,6 +16,11 @@ namespace SavedStateForm {
 
 inline const char Tag[4] = {'X', 'D', 'K', 'S'};
 inline const char Version[4] = {'2', '0', '0', '0'};
+// The current form's header: the tag, the version and the state's big-endian length.
+constexpr uint32_t HeaderSize = sizeof(Tag) + sizeof(Version) + 4;
+// The most the host's stream may hold of a state of ours: the current form with the longest
+// state (the framed form and the older one, whose images have the maps' sizes, hold less).
+constexpr uint32_t MaxStreamBytes = HeaderSize + NS_Utilities::MaxStreamBlock;
 
 // The older form's fixed part: a 240-byte block (byte 1 the device number), then four pairs
 // of an unused int32 and a GUID, then the int32 that says whether the images follow.

@@ -2,6 +2,7 @@
 // the host's notifications and the property-page list.
 #include "shell/tests/rootfixture.h"
 
+#include "console/state/savedstateform.h"
 #include "platform/memorystream.h"
 #include "platform/persist.h"
 #include "platform/propertypage.h"
@@ -144,6 +145,55 @@ TEST_F(HostServicesTest, LoadBeforeInitialiseRunsOnceTheApiExists)
     ASSERT_EQ(api()->loadedStates.size(), 1u);
     EXPECT_EQ(api()->loadedStates[0], QByteArray("ABC"));
 }
+
+// Both forms of the state, of the longest length and one byte more, loaded at once and
+// deferred to the memory API: both ways take the same states.
+struct BoundaryCase {
+    const char* name;
+    bool currentForm;
+    uint32_t length;
+    bool deferred;
+    bool loads;
+};
+
+class StateBoundaryTest : public HostServicesTest, public testing::WithParamInterface<BoundaryCase> { };
+
+TEST_P(StateBoundaryTest, DirectAndDeferredLoadsTakeTheSameStates)
+{
+    const BoundaryCase& c = GetParam();
+    factory->currentForm = c.currentForm;
+    QByteArray bytes = c.currentForm ? QByteArray(SavedStateForm::Tag, 4) + QByteArray(SavedStateForm::Version, 4) : QByteArray();
+    const char length[4] = {char(c.length >> 24), char(c.length >> 16), char(c.length >> 8), char(c.length)};
+    bytes += QByteArray(length, 4) + QByteArray(qsizetype(c.length), 's');
+    if (!c.deferred)
+        ASSERT_EQ(initialise(), S_OK);
+    MemoryStream* stream = MemoryStream::Create(bytes.constData(), size_t(bytes.size()));
+    const HRESULT loaded = persist->Load(stream);
+    stream->Release();
+    if (c.deferred) {
+        ASSERT_EQ(initialise(), S_OK);
+        ASSERT_TRUE(runOnGui([] {}));
+    }
+    // A deferred load answers for the copy it took; what reaches the memory API tells the rest.
+    if (!c.deferred || c.loads)
+        EXPECT_EQ(loaded == S_OK, c.loads);
+    ASSERT_EQ(api()->loadedStates.size(), c.loads ? 1u : 0u);
+    if (c.loads)
+        EXPECT_EQ(uint32_t(api()->loadedStates[0].size()), c.length);
+}
+
+constexpr uint32_t kLongest = NS_Utilities::MaxStreamBlock;
+
+INSTANTIATE_TEST_SUITE_P(Cases, StateBoundaryTest,
+                         testing::Values(BoundaryCase {"CurrentLongestDirect", true, kLongest, false, true},
+                                         BoundaryCase {"CurrentLongestDeferred", true, kLongest, true, true},
+                                         BoundaryCase {"CurrentOverDirect", true, kLongest + 1, false, false},
+                                         BoundaryCase {"CurrentOverDeferred", true, kLongest + 1, true, false},
+                                         BoundaryCase {"FramedLongestDirect", false, kLongest, false, true},
+                                         BoundaryCase {"FramedLongestDeferred", false, kLongest, true, true},
+                                         BoundaryCase {"FramedOverDirect", false, kLongest + 1, false, false},
+                                         BoundaryCase {"FramedOverDeferred", false, kLongest + 1, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostServicesTest, RecallServicesWithoutMemoryApi)
 {

@@ -1,7 +1,9 @@
 #pragma once
 // A memory API of the shell tests: two port channels, and a record of the input and the port
 // bindings it receives.
+#include "console/state/savedstateform.h"
 #include "memapi/stdimemapi.h"
+#include "utilities/streamblock.h"
 #include "utilities/docusaveload.h"
 
 #include <QByteArray>
@@ -10,6 +12,7 @@
 #include <QMutex>
 #include <QObject>
 
+#include <cstring>
 #include <vector>
 
 struct ReceivedInput {
@@ -33,7 +36,7 @@ public:
 
 class TestMemAPI : public StdIMemAPI {
 public:
-    TestMemAPI() { qself_ = &document; }
+    explicit TestMemAPI(bool currentForm = false) : currentForm(currentForm) { qself_ = &document; }
 
     int32_t MAPI_portChannelCount() override { return 2; }
 
@@ -60,6 +63,20 @@ public:
         stream->writeRawData(stateToSave.constData(), int(stateToSave.size()));
         return S_OK;
     }
+    // With currentForm the stream holds the current form: its header, then the state.
+    HRESULT MAPI_loadFromStream(IStream* stream) override
+    {
+        if (!currentForm)
+            return E_NOTIMPL;
+        uint8_t header[SavedStateForm::HeaderSize];
+        QByteArray state;
+        if (NS_Utilities::readStreamBytes(stream, header, sizeof(header)) != S_OK
+            || std::memcmp(header, SavedStateForm::Tag, sizeof(SavedStateForm::Tag)) != 0
+            || NS_Utilities::readStreamBlock(stream, NS_Utilities::bigEndianLength(header + 8), state) != S_OK)
+            return E_FAIL;
+        loadedStates.push_back(state);
+        return S_OK;
+    }
     HRESULT MAPI_loadState(QDataStream* stream) override
     {
         QByteArray rest(int(stream->device()->bytesAvailable()), 0);
@@ -81,6 +98,7 @@ public:
     }
 
     TMIDIProxyInOut* ports[2] = {nullptr, nullptr};
+    const bool currentForm;
     TestDocument document;
     QByteArray stateToSave;
     std::vector<QByteArray> loadedStates;
@@ -101,7 +119,7 @@ public:
     HRESULT QueryInterface(REFIID iid, void** object) override
     {
         if (iid == IID_IMemAPI) {
-            last = new TestMemAPI;
+            last = new TestMemAPI(currentForm);
             *object = static_cast<IMemAPI*>(last);
             return S_OK;
         }
@@ -123,6 +141,7 @@ public:
     }
 
     TestMemAPI* last = nullptr;
+    bool currentForm = false; // of the models it makes
     std::atomic<ULONG> references {1};
 
 private:

@@ -128,6 +128,30 @@ TEST_F(EditVoiceName, ALongNameIsCutToTenCharacters)
     EXPECT_EQ(nameBytes(kNormalName), "Grand Pian");
 }
 
+// The name parameters hold 00-7F: what is not printable ASCII is written as '?', so that no
+// character is lost from the device's name nor ends its message.
+TEST_F(EditVoiceName, CharactersOutsidePrintableAsciiBecomeQuestionMarks)
+{
+    struct Case {
+        const char* label;
+        QString name;
+        QByteArray written;
+    };
+    const Case cases[] = {
+        {"Latin-1 accent", QStringLiteral("Caf\u00E9"), QByteArray("Caf?", 4)},
+        {"no-break space", QStringLiteral("A\u00A0B"), QByteArray("A?B", 3)},
+        {"control character", QStringLiteral("A\tB"), QByteArray("A?B", 3)},
+        {"delete", QStringLiteral("A\u007FB"), QByteArray("A?B", 3)},
+        {"beyond Latin-1", QStringLiteral("\u03A9mega"), QByteArray("?mega", 5)},
+        {"printable ends", QStringLiteral(" ~"), QByteArray(" ~", 2)},
+    };
+    voices().createVoiceNameNotifiers();
+    for (const Case& c : cases) {
+        voices().setEditVoiceName(c.name, 0);
+        EXPECT_EQ(nameBytes(kNormalName), c.written + QByteArray(kNameLength - c.written.size(), '\0')) << c.label;
+    }
+}
+
 TEST_F(EditVoiceName, NothingIsWrittenBeforeTheNotifiersExistOrForAnUnknownType)
 {
     const QByteArray before = nameBytes(kNormalName);

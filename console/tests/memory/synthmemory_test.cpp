@@ -301,6 +301,19 @@ TEST_F(Facade, MovingVoicesKeepsTheOthersInOrder)
         EXPECT_EQ(Mark(memory, 0, n), expected[n]) << n;
 }
 
+// A move lands before the voice at its place; the facade takes a place only while the
+// place plus the moved voices but one lies inside the category.
+TEST_F(Facade, MovingVoicesForwardStopsWhereThePlaceAndTheBlockFit)
+{
+    MarkVoices(memory, 0, 128);
+    EXPECT_FALSE(memory.MoveVoices(0, 3, 3, 128)) << "the voice count itself";
+    EXPECT_FALSE(memory.MoveVoices(0, 0, 1, 127));
+    ASSERT_TRUE(memory.MoveVoices(0, 0, 1, 126));
+    const int expected[][2] = {{0, 2}, {123, 125}, {124, 0}, {125, 1}, {126, 126}, {127, 127}};
+    for (const auto& e : expected)
+        EXPECT_EQ(Mark(memory, 0, e[0]), e[1]) << e[0];
+}
+
 TEST_F(Facade, LoadedVoicesReachTheMultiMapAndStoredEditsTheVoiceMap)
 {
     // The normal common block exists in both maps; the facade edits the multi map's.

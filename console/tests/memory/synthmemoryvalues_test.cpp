@@ -66,7 +66,7 @@ TEST_F(StyleValues, EveryStyleWritesItsDeviceBytesAndReadsItsValueBack)
         {"7: twenty-one bits", 0x0C, 0x1FFFFF, "3A 00 0C 7F 7F 7F", 0x1FFFFF},
         {"8: twenty-eight bits", 0x0F, 0x0FFFFFFF, "3A 00 0F 7F 7F 7F 7F", 0x0FFFFFFF},
         {"5: seven bits", 0x13, 0x7F, "3A 00 13 7F", 0x7F},
-        {"0: the bytes as they are", 0x14, 0x8182, "3A 00 14 81 82", 0xFFFF},
+        {"0: the bytes as they are", 0x14, 0x7F01, "3A 00 14 7F 01", 0xFFFF},
         {"3: three and seven bits", 0x16, 0x057F, "3A 00 16 05 7F", 0x077F},
         {"table: entry 3 of the reverb types", 0x18, 3, "3A 00 18 02 00", 9},
     };
@@ -81,6 +81,35 @@ TEST_F(StyleValues, EveryStyleWritesItsDeviceBytesAndReadsItsValueBack)
         EXPECT_EQ(memory->GetMinValue(0x3A, 0, c.low), 0);
         EXPECT_EQ(memory->GetMaxValue(0x3A, 0, c.low), c.highest);
     }
+}
+
+// What a message cannot carry, or the parameter cannot hold, is neither stored nor sent.
+TEST_F(StyleValues, AValueOutsideTheRangeOrBeyondSevenBitsIsRefused)
+{
+    const struct {
+        const char* name;
+        int high, middle, low;
+        int value;
+    } cases[] = {
+        {"below the minimum (velocity low 1-127)", 0x37, 0, 0x05, 0},
+        {"above the maximum (volume 0-127)", 0x37, 0, 0x0D, 128},
+        {"negative", 0x37, 0, 0x0D, -1},
+        {"past the parameter's bytes", 0x37, 0, 0x0D, 0x100 + 100},
+        {"name character 0x80 (00-7F)", 0x36, 0, 0x00, 0x80},
+        {"two bytes above the maximum (detune 0-256)", 0x37, 0, 0x10, 257},
+        {"two bytes in range but a device byte 0x80", 0x3A, 0, 0x14, 0x0180},
+        {"switch bit 7 of a seven-bit byte", 2, 0, 23, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = memory->GetValue(c.high, c.middle, c.low);
+        device.TakeMessages();
+        EXPECT_FALSE(memory->SetValue(c.high, c.middle, c.low, c.value));
+        EXPECT_TRUE(device.TakeMessages().isEmpty());
+        EXPECT_EQ(memory->GetValue(c.high, c.middle, c.low), before);
+    }
+    EXPECT_TRUE(memory->SetValue(0x37, 0, 0x10, 256)) << "the maximum itself";
+    EXPECT_TRUE(memory->SetValue(0x37, 0, 0x05, 1)) << "the minimum itself";
 }
 
 TEST_F(StyleValues, SwitchBitsOfAStyleWithAShorterValueKeepTheOtherBits)
