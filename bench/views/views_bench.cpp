@@ -1,23 +1,12 @@
 // The mixer view on the shipped definitions: building it with its context, and a full
 // refresh of all its controls after a notify-all. Times in milliseconds.
 #include "addons/mixer/layerieditorextensions.h"
+#include "bench/common/offscreenapplication.h"
 #include "console/api/terlaimemapi.h"
-
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-QApplication& application()
-{
-    static int argc = 0;
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, nullptr);
-    }();
-    return *app;
-}
 
 TerlaIMemAPI& memoryApi()
 {
@@ -27,7 +16,7 @@ TerlaIMemAPI& memoryApi()
 
 void BuildMixerWithContext(benchmark::State& state)
 {
-    application();
+    offscreenApplication();
     TerlaIMemAPI& api = memoryApi();
     for (auto _ : state) {
         LayerIEditorExtensions view(nullptr, "Channels", nullptr, nullptr);
@@ -39,7 +28,7 @@ BENCHMARK(BuildMixerWithContext)->Unit(benchmark::kMillisecond);
 
 void RefreshMixerAfterNotifyAll(benchmark::State& state)
 {
-    application();
+    offscreenApplication();
     TerlaIMemAPI& api = memoryApi();
     LayerIEditorExtensions view(nullptr, "Channels", nullptr, nullptr);
     view.SetContext(&api);

@@ -1,5 +1,6 @@
 // Refreshing many bound controls after a notify-all, and building the looks of a knob
 // and a fader.
+#include "bench/common/offscreenapplication.h"
 #include "widgets/fader.h"
 #include "widgets/images/imagegenerator.h"
 #include "widgets/knob.h"
@@ -14,16 +15,6 @@
 #include <memory>
 
 namespace {
-
-QApplication& application()
-{
-    static int argc = 0;
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, nullptr);
-    }();
-    return *app;
-}
 
 QPixmap generated(const char* name) { return QPixmap::fromImage(WidgetImages::makeImage(QString::fromLatin1(name))); }
 
@@ -56,7 +47,7 @@ struct BoundWindow {
         }
         model->MAPI_applyLayer(&window, 0);
     }
-    QApplication& app = application(); // before any widget
+    QApplication& app = offscreenApplication(); // before any widget
     ApiPtr<TestModel> model{new TestModel};
     QWidget window;
 };
@@ -83,7 +74,7 @@ BENCHMARK(BM_RefreshAfterNotifyAll)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void BM_KnobLook(benchmark::State& state)
 {
-    application();
+    offscreenApplication();
     CDial knob(nullptr, "knob");
     knob.setCombinedImage(generated("terla_knob1states.png"));
     knob.setnSubImages(29);
@@ -102,7 +93,7 @@ BENCHMARK(BM_KnobLook)->Unit(benchmark::kMicrosecond);
 
 void BM_FaderLook(benchmark::State& state)
 {
-    application();
+    offscreenApplication();
     CFader fader(nullptr, "fader");
     fader.setThumbImage(generated("terla_SliderKnob.png"));
     fader.resize(20, 132);
@@ -119,7 +110,7 @@ BENCHMARK(BM_FaderLook)->Unit(benchmark::kMicrosecond);
 
 void BM_GenerateKnobStrip(benchmark::State& state)
 {
-    application();
+    offscreenApplication();
     for (auto _ : state)
         benchmark::DoNotOptimize(WidgetImages::makeImage(QStringLiteral("terla_knob1states.png")));
 }
