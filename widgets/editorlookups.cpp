@@ -1,6 +1,6 @@
 #include "widgets/editorlookups.h"
 
-#include "addons/framework/editorextensions.h"
+#include "widgets/editorextensions.h"
 #include "widgets/cacheserver.h"
 
 #include <QWidget>

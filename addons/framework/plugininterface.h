@@ -1,6 +1,6 @@
 #pragma once
 // The one interface through which the shell drives an add-on, and the factory export that makes one.
-#include "addons/framework/editorextensions.h"
+#include "widgets/editorextensions.h"
 #include "addons/framework/featuredescriptor.h"
 #include "platform/unknown.h"
 

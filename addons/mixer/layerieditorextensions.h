@@ -1,7 +1,7 @@
 #pragma once
 // The mixer view: sixteen channel strips and the master strip on one panel, its context,
 // the windows it opens and the routing of the control surface's window and focus requests.
-#include "addons/framework/editorextensions.h"
+#include "widgets/editorextensions.h"
 #include "addons/framework/pixmapframe.h"
 
 #include <QObject>
