@@ -7,6 +7,7 @@
 #include "addons/mixer/masterstripex.h"
 #include "addons/mixer/striplayers.h"
 #include "memapi/memproxy.h"
+#include "utilities/dialogfeatures.h"
 #include "utilities/iclientservices.h"
 #include "utilities/windowkinds.h"
 #include "widgets/hotspotlabel.h"
@@ -136,7 +137,7 @@ void LayerIEditorExtensions::openCommonDetail()
 
 void LayerIEditorExtensions::openVoiceDialog(int part)
 {
-    openFeature(DialogsWindowKind, part + 17);
+    openFeature(DialogsWindowKind, DF_PartVoice + part);
 }
 
 QWidget* LayerIEditorExtensions::activeView() const

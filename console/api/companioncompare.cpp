@@ -5,14 +5,11 @@
 
 #include "console/api/editbufferlinks.h"
 #include "console/memory/synthmemory.h"
+#include "utilities/dialogfeatures.h"
 #include "utilities/iclientservices.h"
 #include "utilities/windowkinds.h"
 
 namespace {
-
-// The dialogs add-on's features that send the stored voice and the edited one.
-constexpr int kSendStoredVoiceFeature = 36;
-constexpr int kSendEditedVoiceFeature = 34;
 
 // The edits live in the multi map's blocks, the voice map keeps the image put aside.
 void PutEditsAside(CSynthMemory& facade, int category, int voice)
@@ -61,7 +58,7 @@ void TerlaIMemAPIQObject::setCompareMode(bool on)
         currentVoice(&category, &voice, &known);
         QWidget* window = nullptr;
         if (on) {
-            services->UI_openFeature(&DialogsWindowKind, kSendStoredVoiceFeature, &window, nullptr, true);
+            services->UI_openFeature(&DialogsWindowKind, DF_MonitorVoice, &window, nullptr, true);
             if (known)
                 withFacade([=](CSynthMemory& facade) {
                     PutEditsAside(facade, category, voice);
@@ -70,7 +67,7 @@ void TerlaIMemAPIQObject::setCompareMode(bool on)
         } else {
             if (known)
                 withFacade([=](CSynthMemory& facade) { BringEditsBack(facade, category); });
-            services->UI_openFeature(&DialogsWindowKind, kSendEditedVoiceFeature, &window, nullptr, true);
+            services->UI_openFeature(&DialogsWindowKind, DF_MonitorEditVoice, &window, nullptr, true);
             withFacade([](CSynthMemory& facade) { ApplyEditBufferLinks(facade); });
         }
         // The observers hear of the swap (on this thread, at once) while the guard holds.

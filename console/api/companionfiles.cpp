@@ -4,6 +4,7 @@
 #include "console/api/companionnotices.h"
 #include "console/api/terlaimemapi.h"
 #include "console/memory/synthmemory.h"
+#include "utilities/dialogfeatures.h"
 #include "utilities/dialogs.h"
 #include "utilities/iclientservices.h"
 #include "utilities/systemhelpers.h"
@@ -46,7 +47,7 @@ bool TerlaIMemAPIQObject::askToSave(PendingAction reason)
     // leaves it pending, and it must not run at a later, unrelated save.
     pendingAction_ = reason;
     QWidget* window = nullptr;
-    services->UI_openFeature(&DialogsWindowKind, kFileSaveFeature, &window, nullptr, true);
+    services->UI_openFeature(&DialogsWindowKind, DF_FileSave, &window, nullptr, true);
     pendingAction_ = kNoAction;
     return false;
 }

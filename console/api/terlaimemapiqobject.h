@@ -31,8 +31,6 @@ class RACK_XDK21_CONSOLE_EXPORT TerlaIMemAPIQObject : public QObject,
                                                       public ITerlaVoiceData {
     Q_OBJECT
 public:
-    // The File Save feature of the dialogs add-on, opened when the user wants to save first.
-    static constexpr int kFileSaveFeature = 15;
     // A voice name's characters, one notifier each, for each of the three voice types.
     static constexpr int kVoiceNameLength = 10;
     static constexpr int kVoiceTypes = 3;
