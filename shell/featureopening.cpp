@@ -13,7 +13,9 @@
 
 #include <QApplication>
 #include <QMdiArea>
+#include <QAction>
 #include <QMdiSubWindow>
+#include <QMenu>
 
 namespace {
 
@@ -192,6 +194,21 @@ void CUserInterfaceServer::enterWindow(QWidget* window, const QString& key, int 
     window->installEventFilter(this);
 }
 
+// The frame's own menu closes on Ctrl+W as the Windows menu's "Close" does; two actions on
+// one key make Qt refuse both, so the key stays with the menu.
+static void leaveCloseKeyToTheMenu(QMdiSubWindow* frame)
+{
+    const QKeySequence closeKey(Qt::CTRL | Qt::Key_W);
+    QMenu* menu = frame->systemMenu();
+    if (!menu)
+        return;
+    for (QAction* action : menu->actions()) {
+        QList<QKeySequence> keys = action->shortcuts();
+        if (keys.removeAll(closeKey) > 0)
+            action->setShortcuts(keys);
+    }
+}
+
 // Puts a new window into the workspace and gives it the geometry asked for; false when there
 // is no workspace to hold it.
 bool CUserInterfaceServer::placeWindow(QWidget* window, const RECT* geometry)
@@ -205,6 +222,7 @@ bool CUserInterfaceServer::placeWindow(QWidget* window, const RECT* geometry)
             frameFlags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                 | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
         frame = m_workspace->addSubWindow(window, frameFlags);
+        leaveCloseKeyToTheMenu(frame);
         // The frame goes with the window unless closing only hides it.
         frame->setAttribute(Qt::WA_DeleteOnClose, window->testAttribute(Qt::WA_DeleteOnClose));
         frame->move(0, 0);

@@ -11,6 +11,7 @@
 #include "utilities/windowlimit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDataStream>
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTest>
 
 namespace {
 
@@ -256,6 +258,28 @@ TEST_F(ServerTest, CloseItemsFollowTheShownWindows)
         server->windowsMenuAboutToShow();
         EXPECT_TRUE(server->actionById(82)->isEnabled());
     });
+}
+
+// Ctrl+W is the Windows menu's "Close" alone: the frame's own close item would make it
+// ambiguous, and then it closes nothing.
+TEST_F(ServerTest, CtrlWClosesTheActiveWindow)
+{
+    buildPage();
+    QPointer<QWidget> window = open(FixtureMulti);
+    ASSERT_NE(window, nullptr);
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        warnings << text;
+    });
+    onGui([&] {
+        QApplication::setActiveWindow(page);
+        window->setFocus();
+        QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    });
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.filter(QStringLiteral("Ambiguous")).isEmpty()) << warnings.join(u'\n').toStdString();
+    onGui([&] { EXPECT_TRUE(!window || window->isHidden()); });
 }
 
 class LayoutTest : public ServerTest {
