@@ -3,6 +3,7 @@
 #include "console/api/terlaimemapi.h"
 
 #include "console/map/prmctrl.h"
+#include "console/map/prmctrlhooks.h"
 #include "console/memory/synthmemory.h"
 #include "platform/portrecord.h"
 #include "platform/uuidguid.h"
@@ -99,6 +100,9 @@ HRESULT TerlaIMemAPI::MAPI_applyPreferences()
     selectChannelPorts(DeviceChannel, PrefMidiInGuid, PrefMidiOutGuid, PrefMidiInPortName, PrefMidiOutPortName);
     selectChannelPorts(SurfaceChannel, PrefRemoteInGuid, PrefRemoteOutGuid, PrefRemoteInPortName,
                        PrefRemoteOutPortName);
+    // What the surface was sent before its port opened went nowhere: it is shown the editor now.
+    if (IPrmSurface* surface = facade_ && facade_->MultiMap() ? facade_->MultiMap()->Surface() : nullptr)
+        surface->RefreshSurface(kSurfaceRefreshAll);
     // A device number from settings or the state never leaves 0-15.
     const auto number = static_cast<uint8_t>(prefs_->PQ_get(PrefConsoleId).toInt() & DeviceNumberMask);
     for (CPrmCtrl* map : {facade_ ? facade_->MultiMap() : nullptr, facade_ ? facade_->VoiceMap() : nullptr}) {

@@ -12,12 +12,18 @@ void writeDefaultPortKeys(const HostPorts& ports)
     const struct {
         const char* key;
         bool output;
-    } keys[] = {{ConfigKeys::InGuid, false}, {ConfigKeys::OutGuid, true}};
+        bool surface;
+    } keys[] = {{ConfigKeys::InGuid, false, false},
+                {ConfigKeys::OutGuid, true, false},
+                {ConfigKeys::InRGuid, false, true},
+                {ConfigKeys::OutRGuid, true, true}};
     for (const auto& entry : keys) {
         const QString key = ConfigKeys::key(entry.key);
         if (!settings->value(key).toString().isEmpty())
             continue;
-        if (const std::optional<HostPort> port = ports.defaultPort(entry.output))
+        const std::optional<HostPort> port
+            = entry.surface ? ports.defaultSurfacePort(entry.output) : ports.defaultPort(entry.output);
+        if (port)
             settings->setValue(key, HostPorts::settingsText(*port));
     }
 }

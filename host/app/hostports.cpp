@@ -10,6 +10,8 @@
 #include "platform/uuidguid.h"
 #include "simdevice/simulatedrack.h"
 #include "simdevice/simulatedrackonloopback.h"
+#include "simdevice/simulatedsurface.h"
+#include "simdevice/simulatedsurfaceonloopback.h"
 
 #include <QTextStream>
 
@@ -17,14 +19,19 @@ namespace {
 
 // The pair the simulated rack sits on: the first, so that it is the editor's first port.
 constexpr int SimulatedRackPair = 0;
+// The simulated surface's pair, the second.
+constexpr int SimulatedSurfacePair = 1;
 
 } // namespace
 
 HostPorts::HostPorts()
     : m_rack(std::make_unique<SimulatedRack>())
+    , m_surface(std::make_unique<SimulatedSurface>())
 {
     if (midiDriver().kind() == QLatin1String("loopback")) {
         m_attached = std::make_unique<SimulatedRackOnLoopback>(*m_rack, midiLoopback(), SimulatedRackPair);
+        m_surfaceAttached
+            = std::make_unique<SimulatedSurfaceOnLoopback>(*m_surface, midiLoopback(), SimulatedSurfacePair);
         m_host = HostObject::create(std::make_unique<HostTransportBackend>());
         return;
     }
@@ -38,6 +45,7 @@ HostPorts::HostPorts()
 HostPorts::~HostPorts()
 {
     m_host->Release();
+    m_surfaceAttached.reset();
     m_attached.reset();
 }
 
@@ -51,6 +59,8 @@ void HostPorts::print(QTextStream& out) const
             out << "  " << port.number << ": " << port.name;
             if (m_attached && port.number == SimulatedRackPair + 1)
                 out << SimulatedLabel;
+            if (m_surfaceAttached && port.number == SimulatedSurfacePair + 1)
+                out << SimulatedSurfaceLabel;
             out << "\n     GUID " << settingsText(port) << '\n';
         }
     }
@@ -72,4 +82,17 @@ std::optional<HostPort> HostPorts::defaultPort(bool output) const
             return port;
     }
     return std::nullopt;
+}
+
+std::optional<HostPort> HostPorts::defaultSurfacePort(bool output) const
+{
+    if (!m_surfaceAttached)
+        return std::nullopt;
+    return m_host->ports().portByNumber(output, SimulatedSurfacePair + 1);
+}
+
+void HostPorts::sendFromSurface(const QByteArray& message) const
+{
+    if (m_surfaceAttached)
+        m_surfaceAttached->send(message);
 }

@@ -36,31 +36,39 @@ protected:
     QTemporaryDir m_home;
 };
 
-TEST_F(DefaultPortKeys, EmptyKeysGetTheSimulatedRacksLoopbackPairAndHeldValuesStay)
+TEST_F(DefaultPortKeys, EmptyKeysGetTheSimulatedDevicesLoopbackPairsAndHeldValuesStay)
 {
     const QString held = QStringLiteral("{12345678-9abc-def0-1234-56789abcdef0}");
     const QString rackIn = guidText(false, "Loopback 1");
     const QString rackOut = guidText(true, "Loopback 1");
+    const QString surfaceIn = guidText(false, "Loopback 2");
+    const QString surfaceOut = guidText(true, "Loopback 2");
     const struct {
         const char* name;
-        QVariant in, out; // invalid: no key
-        QString expectedIn, expectedOut;
+        QVariant in, out, surfaceIn, surfaceOut; // invalid: no key
+        QString expectedIn, expectedOut, expectedSurfaceIn, expectedSurfaceOut;
     } cases[] = {
-        {"no keys", {}, {}, rackIn, rackOut},
-        {"empty texts", QString(), QString(), rackIn, rackOut},
-        {"input held", held, {}, held, rackOut},
-        {"output held", {}, held, rackIn, held},
-        {"both held, even the null GUID", held, QUuid().toString(), held, QUuid().toString()},
+        {"no keys", {}, {}, {}, {}, rackIn, rackOut, surfaceIn, surfaceOut},
+        {"empty texts", QString(), QString(), QString(), QString(), rackIn, rackOut, surfaceIn, surfaceOut},
+        {"input held", held, {}, {}, {}, held, rackOut, surfaceIn, surfaceOut},
+        {"output held", {}, held, {}, {}, rackIn, held, surfaceIn, surfaceOut},
+        {"surface input held", {}, {}, held, {}, rackIn, rackOut, held, surfaceOut},
+        {"surface output held", {}, {}, {}, held, rackIn, rackOut, surfaceIn, held},
+        {"all held, even the null GUID", held, QUuid().toString(), held, QUuid().toString(), held, QUuid().toString(),
+         held, QUuid().toString()},
     };
     const HostPorts ports;
     for (const auto& c : cases) {
         NS_Utilities::openSettings()->clear();
         store(ConfigKeys::InGuid, c.in);
         store(ConfigKeys::OutGuid, c.out);
+        store(ConfigKeys::InRGuid, c.surfaceIn);
+        store(ConfigKeys::OutRGuid, c.surfaceOut);
         writeDefaultPortKeys(ports);
         EXPECT_EQ(stored(ConfigKeys::InGuid).toString(), c.expectedIn) << c.name;
         EXPECT_EQ(stored(ConfigKeys::OutGuid).toString(), c.expectedOut) << c.name;
-        EXPECT_FALSE(NS_Utilities::openSettings()->contains(ConfigKeys::key(ConfigKeys::InRGuid))) << c.name;
+        EXPECT_EQ(stored(ConfigKeys::InRGuid).toString(), c.expectedSurfaceIn) << c.name;
+        EXPECT_EQ(stored(ConfigKeys::OutRGuid).toString(), c.expectedSurfaceOut) << c.name;
     }
 }
 

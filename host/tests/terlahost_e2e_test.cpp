@@ -10,6 +10,7 @@
 #include "memapi/memproxy.h"
 #include "platform/tests/filesizelimit.h"
 #include "simdevice/simulatedrack.h"
+#include "simdevice/simulatedsurface.h"
 
 #include <QDial>
 #include <QFile>
@@ -196,6 +197,38 @@ TEST_F(TerlaHostRecall, ADownloadTakesTheRacksMultiIntoTheEditor)
     EXPECT_TRUE(downloading) << "the progress names the item";
     EXPECT_EQ(calls.back().done, 100);
     EXPECT_EQ(calls.back().text, QStringLiteral("Completed download of Multi"));
+    EXPECT_EQ(quit(*program), 0);
+}
+
+// The simulated control surface on terla-host's own ports: the editor's surface channel
+// reaches it through the shell's port objects.
+TEST_F(TerlaHostEndToEnd, TheSimulatedSurfaceDrivesTheEditorAndShowsWhatABulkReceiveBrings)
+{
+    std::unique_ptr<HostProgram> program = start();
+    ASSERT_TRUE(program);
+    IMemAPI* api = editorMemApi();
+    ASSERT_NE(api, nullptr);
+    SimulatedSurface& surface = program->ports().surface();
+    constexpr int16_t VolumeParameter = 0x0D;
+    constexpr int16_t Part1 = 0;
+    // Once its ports are open the surface shows the editor: part 1's volume 100 on fader 0.
+    ASSERT_TRUE(waitFor([&] { return surface.faderPosition(0) == 100 * 1023 / 127; })) << surface.faderPosition(0);
+
+    // Fader 2 is part 3's volume; half way is (512 * 127 + 511) / 1023 = 64.
+    program->ports().sendFromSurface(surface.moveFader(2, 512));
+    EXPECT_TRUE(waitFor([&] { return program->ports().rack().editByte(PartElement, Part3, VolumeParameter) == 64; }))
+        << int(program->ports().rack().editByte(PartElement, Part3, VolumeParameter).value_or(0));
+    EXPECT_EQ(api->MAPI_getValue(PartElement, VolumeParameter, Part3, 0, nullptr), 64);
+
+    // What the rack sends in its multi goes on to the surface's fader and display.
+    ASSERT_TRUE(program->ports().rack().setEditByte(PartElement, Part1, VolumeParameter, 127));
+    const int shownBefore = surface.displayMessages();
+    ASSERT_TRUE(QMetaObject::invokeMethod(api->MAPI_qself(), "requestMultiBulk"));
+    EXPECT_TRUE(waitFor([&] { return surface.faderPosition(0) == 1023; })) << surface.faderPosition(0);
+    EXPECT_GT(surface.displayMessages(), shownBefore);
+    EXPECT_TRUE(waitFor([&] { return surface.line(SimulatedSurface::Lower).mid(28, 6) == "127   "; }))
+        << surface.line(SimulatedSurface::Lower).toStdString();
+    EXPECT_EQ(surface.ignoredMessages(), 0);
     EXPECT_EQ(quit(*program), 0);
 }
 

@@ -94,12 +94,21 @@ TEST_F(TerlaHostProgram, ListsTheSimulatedRackAmongItsPortsWithTheGuidsOfTheSett
         listedGuids[match.captured(1) == QLatin1String("Output")] << match.captured(2);
     ASSERT_EQ(listedGuids[0].size(), 1) << listed.out.toStdString();
     ASSERT_EQ(listedGuids[1].size(), 1) << listed.out.toStdString();
+    const QRegularExpression surface(QStringLiteral("(Input|Output) ports:\n(?:  .*\n)*?  2: Loopback 2 \\(simulated "
+                                                    "control surface\\)\n     GUID (\\{[0-9a-f-]{36}\\})\n"));
+    QStringList surfaceGuids[2];
+    for (const QRegularExpressionMatch& match : surface.globalMatch(listed.out))
+        surfaceGuids[match.captured(1) == QLatin1String("Output")] << match.captured(2);
+    ASSERT_EQ(surfaceGuids[0].size(), 1) << listed.out.toStdString();
+    ASSERT_EQ(surfaceGuids[1].size(), 1) << listed.out.toStdString();
 
     const ProgramRun shot = run({QStringLiteral("--screenshot"), path("window.png"), path("p.terlaproject")});
     ASSERT_EQ(shot.exitCode, 0) << shot.err.toStdString();
     const QSettings settings(path("config/terla/settings.ini"), QSettings::IniFormat);
     EXPECT_EQ(settings.value(ConfigKeys::key(ConfigKeys::InGuid)).toString(), listedGuids[0].first());
     EXPECT_EQ(settings.value(ConfigKeys::key(ConfigKeys::OutGuid)).toString(), listedGuids[1].first());
+    EXPECT_EQ(settings.value(ConfigKeys::key(ConfigKeys::InRGuid)).toString(), surfaceGuids[0].first());
+    EXPECT_EQ(settings.value(ConfigKeys::key(ConfigKeys::OutRGuid)).toString(), surfaceGuids[1].first());
 }
 
 TEST_F(TerlaHostProgram, OffersTheSimulatedRackAsAPortOfItsOwnBesideTheMachinesPorts)
@@ -130,6 +139,9 @@ TEST_F(TerlaHostProgram, NamesTheSimulatedRackInTheEditorsSettingsWhenTheMachine
               uuidFromGuid(HostPortTable::portGuid(false, rack, 0)).toString());
     EXPECT_EQ(settings.value(ConfigKeys::key(ConfigKeys::OutGuid)).toString(),
               uuidFromGuid(HostPortTable::portGuid(true, rack, 0)).toString());
+    // Off the loopback there is no simulated surface: its keys stay as the user left them.
+    EXPECT_FALSE(settings.contains(ConfigKeys::key(ConfigKeys::InRGuid)));
+    EXPECT_FALSE(settings.contains(ConfigKeys::key(ConfigKeys::OutRGuid)));
 }
 
 TEST_F(TerlaHostProgram, RendersItsWindowIntoAPictureAndQuits)
