@@ -5,13 +5,18 @@
 
 #include <QtGlobal>
 
-
 namespace {
 
 RtMidiDriver& alsaDriver()
 {
     static RtMidiDriver driver;
     return driver;
+}
+
+QString& fallbackReason()
+{
+    static QString reason;
+    return reason;
 }
 
 } // namespace
@@ -32,8 +37,15 @@ MidiDriver& chooseMidiDriver(const QString& setting)
     RtMidiDriver& alsa = alsaDriver();
     if (alsa.available())
         return alsa;
-    qWarning("MIDI: %s; using the in-process loopback ports", qPrintable(alsa.unavailableReason()));
+    // A machine without MIDI is an ordinary case: the program says so where it wants to.
+    fallbackReason() = alsa.unavailableReason();
     return midiLoopback();
+}
+
+QString midiDriverFallbackReason()
+{
+    midiDriver();
+    return fallbackReason();
 }
 
 MidiDriver& midiDriver()

@@ -14,3 +14,7 @@ TERLA_PLATFORM_EXPORT MidiDriver& midiDriver();
 // The driver a setting chooses; the loopback it may answer is midiLoopback(). An ALSA
 // driver made here is kept for the rest of the process.
 TERLA_PLATFORM_EXPORT MidiDriver& chooseMidiDriver(const QString& setting);
+
+// Why the process's driver is the loopback though no setting asked for it (no sequencer on
+// the machine); empty when the driver is the one asked for or the machine's.
+TERLA_PLATFORM_EXPORT QString midiDriverFallbackReason();

@@ -1,5 +1,7 @@
 #include "platform/rtmididriver.h"
 
+#include <QFileInfo>
+
 #include <RtMidi.h>
 
 #include <QRegularExpression>
@@ -139,6 +141,11 @@ QStringList listedPorts(Port& port)
 
 RtMidiDriver::RtMidiDriver()
 {
+    // Without the sequencer's device RtMidi and ALSA would only print their own errors.
+    if (!QFileInfo::exists(QString::fromLatin1(SequencerDevice))) {
+        m_unavailable = QStringLiteral("the machine has no ALSA sequencer (%1)").arg(QLatin1String(SequencerDevice));
+        return;
+    }
     try {
         m_inputProbe = std::make_unique<RtMidiIn>(RtMidi::LINUX_ALSA, OwnPortName, RtMidiQueueSize);
         m_outputProbe = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, OwnPortName);

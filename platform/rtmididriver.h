@@ -22,6 +22,7 @@ class RtMidiOut;
 class TERLA_PLATFORM_EXPORT RtMidiDriver final : public MidiDriver {
 public:
     static constexpr const char* OwnPortName = "TERLA-RACK Editor";
+    static constexpr const char* SequencerDevice = "/dev/snd/seq";
 
     RtMidiDriver();
     ~RtMidiDriver() override;

@@ -4,10 +4,14 @@
 #include "host/app/hostports.h"
 #include "host/app/hostprogram.h"
 #include "platform/closerthread.h"
+#include "platform/mididriverchoice.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTextStream>
+
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -17,6 +21,10 @@ int run(QApplication& application, const QElapsedTimer& sinceStart)
     const HostOptions options = parseHostOptions(application);
     if (!options.driver.isEmpty())
         qputenv("TERLA_MIDI_DRIVER", options.driver.toUtf8());
+    const QString fallback = midiDriverFallbackReason();
+    if (!fallback.isEmpty())
+        std::fprintf(stderr, "terla-host: %s; using the loopback ports with the simulated TERLA-RACK\n",
+                     qPrintable(fallback));
     if (options.listPorts) {
         HostPorts ports;
         QTextStream out(stdout);
@@ -29,12 +37,35 @@ int run(QApplication& application, const QElapsedTimer& sinceStart)
     return application.exec();
 }
 
+// Without a display Qt could only abort. What needs no window runs offscreen; anything else
+// is told how to run without one. False when the program should end.
+bool findDisplay(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY")
+        || qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+        return true;
+    for (int i = 1; i < argc; ++i) {
+        for (const char* windowless : {"--help", "-h", "--help-all", "--version", "-v", "--list-ports"}) {
+            if (std::strcmp(argv[i], windowless) == 0) {
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+                return true;
+            }
+        }
+    }
+    std::fprintf(stderr, "terla-host: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                         "To run without one, render the window into a picture:\n"
+                         "  QT_QPA_PLATFORM=offscreen terla-host --screenshot window.png\n");
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QElapsedTimer sinceStart;
     sinceStart.start();
+    if (!findDisplay(argc, argv))
+        return 1;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("terla-host"));
     QApplication::setApplicationVersion(QStringLiteral("0.1.0"));

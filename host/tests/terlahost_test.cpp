@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 constexpr int RunLimitMs = 60000;
@@ -34,7 +36,8 @@ struct ProgramRun {
 // terla-host as a user starts it, with a home of its own and the loopback ports.
 class TerlaHostProgram : public ::testing::Test {
 protected:
-    ProgramRun run(const QStringList& arguments)
+    // The environment may be adjusted after the test's own settings are in.
+    ProgramRun run(const QStringList& arguments, const std::function<void(QProcessEnvironment&)>& adjust = {})
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -44,6 +47,8 @@ protected:
         environment.insert(QStringLiteral("TERLA_MIDI_DRIVER"), QStringLiteral("loopback"));
         environment.remove(QStringLiteral("TERLA_REGISTRY"));
         environment.remove(QStringLiteral("TERLA_SETTINGS"));
+        if (adjust)
+            adjust(environment);
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(TERLA_HOST_PROGRAM), arguments);
         ProgramRun result;
@@ -142,6 +147,42 @@ TEST_F(TerlaHostProgram, NamesTheSimulatedRackInTheEditorsSettingsWhenTheMachine
     // Off the loopback there is no simulated surface: its keys stay as the user left them.
     EXPECT_FALSE(settings.contains(ConfigKeys::key(ConfigKeys::InRGuid)));
     EXPECT_FALSE(settings.contains(ConfigKeys::key(ConfigKeys::OutRGuid)));
+}
+
+TEST_F(TerlaHostProgram, WithoutADisplayItSaysHowToRunOffscreenAndListsPortsAnyway)
+{
+    const auto noDisplay = [](QProcessEnvironment& environment) {
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(QString::fromLatin1(name));
+    };
+    const ProgramRun window = run({path("p.terlaproject")}, noDisplay);
+    EXPECT_EQ(window.exitCode, 1);
+    EXPECT_TRUE(window.err.contains(QLatin1String("QT_QPA_PLATFORM=offscreen terla-host --screenshot")))
+        << window.err.toStdString();
+    EXPECT_FALSE(window.err.contains(QLatin1String("platform plugin"))) << "Qt's own abort";
+    EXPECT_FALSE(QFile::exists(path("p.terlaproject")));
+
+    const ProgramRun listed = run({QStringLiteral("--list-ports")}, noDisplay);
+    EXPECT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    EXPECT_TRUE(listed.out.startsWith(QLatin1String("MIDI driver: ")));
+}
+
+// Without a sequencer the machine's ports are not there: one line says what is used instead,
+// and neither ALSA nor RtMidi adds its own.
+TEST_F(TerlaHostProgram, WithoutASequencerOneLineNamesTheLoopbackPorts)
+{
+    if (QFile::exists(QString::fromLatin1(RtMidiDriver::SequencerDevice)))
+        GTEST_SKIP() << "this machine has an ALSA sequencer";
+    const ProgramRun listed = run({QStringLiteral("--list-ports")}, [](QProcessEnvironment& environment) {
+        environment.remove(QStringLiteral("TERLA_MIDI_DRIVER"));
+    });
+    ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    EXPECT_TRUE(listed.out.startsWith(QLatin1String("MIDI driver: loopback\n")));
+    const QStringList lines = listed.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                  .filter(QRegularExpression(QStringLiteral("ALSA|MIDI|Midi|loopback|sequencer")));
+    EXPECT_EQ(lines, QStringList({QStringLiteral("terla-host: the machine has no ALSA sequencer (/dev/snd/seq); "
+                                                 "using the loopback ports with the simulated TERLA-RACK")}))
+        << listed.err.toStdString();
 }
 
 TEST_F(TerlaHostProgram, RendersItsWindowIntoAPictureAndQuits)
