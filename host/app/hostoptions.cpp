@@ -54,7 +54,11 @@ HostOptions parseHostOptions(const QCoreApplication& application)
                                         QStringLiteral("FILE"));
     const QCommandLineOption startupTime(QStringLiteral("startup-time"),
                                          QStringLiteral("Print the time from start to the page being shown."));
-    parser.addOptions({listPorts, driver, screenshot, startupTime});
+    const QCommandLineOption midiLog(QStringLiteral("midi-log"),
+                                     QStringLiteral("Write every MIDI message on the ports, both directions, into "
+                                                    "FILE (- for standard error): time, port, in or out, bytes."),
+                                     QStringLiteral("FILE"));
+    parser.addOptions({listPorts, driver, screenshot, startupTime, midiLog});
     parser.process(application);
 
     HostOptions options;
@@ -70,6 +74,7 @@ HostOptions parseHostOptions(const QCoreApplication& application)
     options.editorLibrary = defaultEditorLibrary();
     options.listPorts = parser.isSet(listPorts);
     options.startupTime = parser.isSet(startupTime);
+    options.midiLog = parser.value(midiLog);
     return options;
 }
 

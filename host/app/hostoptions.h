@@ -9,6 +9,7 @@ struct HostOptions {
     QString driver;        // "alsa", "loopback" or empty (the machine's ports when it has any)
     QString screenshot;    // render the window into this PNG once the page is shown, then quit
     QString editorLibrary; // the editor's library: beside the program
+    QString midiLog;       // log every message on the ports into this file ("-": standard error)
     bool listPorts = false;
     bool startupTime = false;
 };

@@ -1,6 +1,7 @@
 #include "host/app/hostports.h"
 
 #include "host/app/combinedbackend.h"
+#include "host/app/loggedbackend.h"
 #include "host/app/simulatedrackbackend.h"
 #include "host/hostobject.h"
 #include "host/hosttransportbackend.h"
@@ -24,7 +25,18 @@ constexpr int SimulatedSurfacePair = 1;
 
 } // namespace
 
-HostPorts::HostPorts()
+namespace {
+
+std::unique_ptr<HostMidiBackend> loggedIf(std::unique_ptr<HostMidiBackend> backend, MidiLog* log)
+{
+    if (!log)
+        return backend;
+    return std::make_unique<LoggedBackend>(std::move(backend), *log);
+}
+
+} // namespace
+
+HostPorts::HostPorts(MidiLog* log)
     : m_rack(std::make_unique<SimulatedRack>())
     , m_surface(std::make_unique<SimulatedSurface>())
 {
@@ -32,14 +44,14 @@ HostPorts::HostPorts()
         m_attached = std::make_unique<SimulatedRackOnLoopback>(*m_rack, midiLoopback(), SimulatedRackPair);
         m_surfaceAttached
             = std::make_unique<SimulatedSurfaceOnLoopback>(*m_surface, midiLoopback(), SimulatedSurfacePair);
-        m_host = HostObject::create(std::make_unique<HostTransportBackend>());
+        m_host = HostObject::create(loggedIf(std::make_unique<HostTransportBackend>(), log));
         return;
     }
     // The machine's ports first: they are the ones a user with a MIDI interface means.
     std::vector<std::unique_ptr<HostMidiBackend>> parts;
     parts.push_back(std::make_unique<HostTransportBackend>());
     parts.push_back(std::make_unique<SimulatedRackBackend>(*m_rack));
-    m_host = HostObject::create(std::make_unique<CombinedBackend>(std::move(parts)));
+    m_host = HostObject::create(loggedIf(std::make_unique<CombinedBackend>(std::move(parts)), log));
 }
 
 HostPorts::~HostPorts()

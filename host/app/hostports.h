@@ -12,6 +12,7 @@
 #include <optional>
 
 class HostObject;
+class MidiLog;
 class QTextStream;
 class SimulatedRack;
 class SimulatedRackOnLoopback;
@@ -20,8 +21,9 @@ class SimulatedSurfaceOnLoopback;
 
 class HostPorts {
 public:
-    // Reads the driver's ports; the driver is chosen by TERLA_MIDI_DRIVER.
-    HostPorts();
+    // Reads the driver's ports; the driver is chosen by TERLA_MIDI_DRIVER. With a log, every
+    // message on the ports goes into it too; the log must outlive this.
+    explicit HostPorts(MidiLog* log = nullptr);
     ~HostPorts();
 
     HostPorts(const HostPorts&) = delete;

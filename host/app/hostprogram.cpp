@@ -4,6 +4,7 @@
 #include "host/app/editorsession.h"
 #include "host/app/hostports.h"
 #include "host/app/hostthread.h"
+#include "host/app/midilog.h"
 #include "host/app/projectfile.h"
 #include "host/app/projectsave.h"
 
@@ -24,7 +25,8 @@ void report(const QString& message)
 HostProgram::HostProgram(const HostOptions& options, const QElapsedTimer& sinceStart)
     : m_options(options)
     , m_sinceStart(sinceStart)
-    , m_ports(std::make_unique<HostPorts>())
+    , m_midiLog(options.midiLog.isEmpty() ? nullptr : std::make_unique<MidiLog>(options.midiLog))
+    , m_ports(std::make_unique<HostPorts>(m_midiLog.get()))
     , m_session(std::make_unique<EditorSession>(m_ports->host()))
     , m_thread(std::make_unique<HostThread>())
 {
@@ -51,6 +53,8 @@ void HostProgram::start()
         report(error + QStringLiteral(" It is left as it is and not saved over."));
         m_projectUnreadable = true;
     }
+    if (m_midiLog && !m_midiLog->isOpen())
+        report(QStringLiteral("The MIDI log %1 cannot be written (%2).").arg(m_options.midiLog, m_midiLog->errorString()));
     // Before the editor starts: it opens the ports its settings name when it is attached.
     writeDefaultPortKeys(*m_ports);
     const HWND pageWindow = m_window.pageWindow();

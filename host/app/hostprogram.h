@@ -13,6 +13,7 @@
 class EditorSession;
 class HostPorts;
 class HostThread;
+class MidiLog;
 class IHXRecallProgress;
 
 class HostProgram : public QObject {
@@ -53,6 +54,7 @@ private:
     const HostOptions m_options;
     const QElapsedTimer m_sinceStart;
     HostWindow m_window;
+    std::unique_ptr<MidiLog> m_midiLog; // before the ports, which write into it
     std::unique_ptr<HostPorts> m_ports;
     std::unique_ptr<EditorSession> m_session; // used on the host thread only
     bool m_pageShown = false;

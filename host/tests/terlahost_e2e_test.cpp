@@ -8,12 +8,16 @@
 
 #include "console/tests/recall/recallsink.h"
 #include "memapi/memproxy.h"
+#include "widgets/fader.h"
 #include "platform/tests/filesizelimit.h"
 #include "simdevice/simulatedrack.h"
 #include "simdevice/simulatedsurface.h"
 
 #include <QDial>
 #include <QFile>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QTest>
 
 namespace {
 
@@ -230,6 +234,50 @@ TEST_F(TerlaHostEndToEnd, TheSimulatedSurfaceDrivesTheEditorAndShowsWhatABulkRec
         << surface.line(SimulatedSurface::Lower).toStdString();
     EXPECT_EQ(surface.ignoredMessages(), 0);
     EXPECT_EQ(quit(*program), 0);
+}
+
+// The MIDI log shows what a drag on strip 3's fader sent: part 3's volume, to the rack's port.
+TEST_F(TerlaHostEndToEnd, TheMidiLogHasALineForWhatAFaderDragSends)
+{
+    m_options.midiLog = m_home.filePath(QStringLiteral("midi.log"));
+    std::unique_ptr<HostProgram> program = start();
+    ASSERT_TRUE(program);
+    CFader* fader = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (QWidget* widget : QApplication::allWidgets()) {
+            auto* proxy = dynamic_cast<TMemProxy*>(widget);
+            if (widget->objectName() == QLatin1String("ChannelFader") && proxy && proxy->isConnected()
+                && proxy->instance == Part3 && widget->isVisible())
+                fader = dynamic_cast<CFader*>(widget);
+        }
+        return fader != nullptr;
+    }));
+    const QPoint thumb = fader->sliderRect().center();
+    QTest::mousePress(fader, Qt::LeftButton, {}, thumb);
+    for (int step = 1; step <= 3; ++step) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(thumb - QPoint(0, 8 * step)),
+                         QPointF(fader->mapToGlobal(thumb - QPoint(0, 8 * step))), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(fader, &move);
+    }
+    QTest::mouseRelease(fader, Qt::LeftButton, {}, thumb - QPoint(0, 24));
+    constexpr int16_t VolumeParameter = 0x0D;
+    std::optional<uint8_t> volume;
+    ASSERT_TRUE(waitFor([&] {
+        volume = program->ports().rack().editByte(PartElement, Part3, VolumeParameter);
+        return volume && *volume > 100;
+    })) << "the drag raised part 3's volume";
+    EXPECT_EQ(quit(*program), 0);
+
+    QFile log(m_options.midiLog);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(log.readAll());
+    const uint8_t checksum = uint8_t(-(0x37 + 0x02 + 0x0D + *volume)) & 0x7F;
+    const auto hex = [](int byte) { return QString::number(byte, 16).toUpper().rightJustified(2, QLatin1Char('0')); };
+    const QRegularExpression line(
+        QStringLiteral("^\\d+\\.\\d{3} Loopback 1 out F0 7D 10 5A 37 02 0D %1 %2 F7$").arg(hex(*volume), hex(checksum)),
+        QRegularExpression::MultilineOption);
+    EXPECT_TRUE(line.match(text).hasMatch()) << text.toStdString();
 }
 
 } // namespace
