@@ -2,7 +2,9 @@
 // valid file (a multi document, a voice library, a chunked library of a layout of our
 // own) or a state stream, and the result is loaded as the editor loads it; the input's
 // first byte chooses what, the rest is a cut length and (offset, byte) patches. Nothing
-// may crash or touch memory it does not own.
+// may crash or touch memory it does not own. Taking a whole voice image into the memory
+// costs a hundred times more than reading it, so only inputs with bit 0x20 of the first
+// byte do; the others read and browse the file, which is where damaged files differ.
 #include "console/definitions/libraryfolder.h"
 #include "console/documents/libraryfile.h"
 #include "console/map/prmctrl.h"
@@ -126,12 +128,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     file.close();
     CSynthMemory& memory = mode == 2 ? *s.chunkedMemory : *s.flat;
-    if (mode == 0) {
+    const bool distribute = (data[0] & 0x20) != 0;
+    if (mode == 0 && distribute) {
         memory.SetDocumentFactory(MakeLibraryFile);
         memory.FileOpen(path);
         return 0;
     }
     CLibraryFile library(*memory.VoiceMap(), path);
-    LoadFile(library, (data[0] & 0x10) != 0);
+    LoadFile(library, distribute);
     return 0;
 }

@@ -17,15 +17,32 @@ export ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=16
 limits=(-timeout=5 -rss_limit_mb=512 -malloc_limit_mb=32)
 # The reader's syntax fits in small inputs, which keep it at a thousand inputs a second or
 # more. The map target stays uncapped: only whole maps reach its later loaders.
-declare -A max_len=([inifile]=2048)
+declare -A max_len=([inifile]=2048 [libraryfile]=64)
+# The library target's inputs are a mode, a cut and patches: they are worth their whole
+# length from the start rather than after libFuzzer's slow growth from four bytes.
+declare -A len_control=([libraryfile]=0)
 for target in "$dir"/fuzz/*_fuzz; do
   name=$(basename "$target" _fuzz)
   work=$(mktemp -d)
   seeds=()
   caps=()
   [ -n "${max_len[$name]:-}" ] && caps+=("-max_len=${max_len[$name]}")
+  [ -n "${len_control[$name]:-}" ] && caps+=("-len_control=${len_control[$name]}")
   [ -d "$top/fuzz/corpus/$name" ] && seeds+=("$top/fuzz/corpus/$name")
-  echo "fuzzing $name for ${seconds}s"
-  "$target" "${limits[@]}" "${caps[@]}" -max_total_time="$seconds" -print_final_stats=1 "$work" "${seeds[@]}" 2>&1 | tail -n 3
-  rm -rf "$work"
+  log="$work.log"
+  status=0
+  "$target" "${limits[@]}" "${caps[@]}" -max_total_time="$seconds" -print_final_stats=1 "$work" "${seeds[@]}" \
+    >"$log" 2>&1 || status=$?
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+  speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
+  rss=$(sed -n 's/^stat::peak_rss_mb: *//p' "$log")
+  echo "fuzzed $name for ${seconds}s: ${runs:-?} inputs, ${speed:-?} per second, peak ${rss:-?} MB"
+  if [ "$status" -ne 0 ]; then
+    # A finding: the whole report, with the stack and the input that caused it.
+    echo "fuzz target $name failed (exit $status); its whole output:"
+    cat "$log"
+    rm -rf "$work" "$log"
+    exit "$status"
+  fi
+  rm -rf "$work" "$log"
 done
