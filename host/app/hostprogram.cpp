@@ -51,7 +51,7 @@ void HostProgram::start()
     QString error;
     if (!readProjectFile(m_options.projectFile, &state, &error)) {
         report(error + QStringLiteral(" It is left as it is and not saved over."));
-        m_projectUnreadable = true;
+        keepProject();
     }
     if (m_midiLog && !m_midiLog->isOpen())
         report(QStringLiteral("The MIDI log %1 cannot be written (%2).").arg(m_options.midiLog, m_midiLog->errorString()));
@@ -82,9 +82,13 @@ void HostProgram::onPageShown(bool shown, const QString& error, const QString& t
         quit();
         return;
     }
-    if (FAILED(m_loadResult))
-        report(QStringLiteral("The editor did not take the project's saved state (0x%1).")
+    if (FAILED(m_loadResult)) {
+        report(QStringLiteral("The editor did not take the saved state of %1 (0x%2). It is left as it is and not "
+                              "saved over.")
+                   .arg(m_options.projectFile)
                    .arg(quint32(m_loadResult), 8, 16, QLatin1Char('0')));
+        keepProject();
+    }
     m_window.setWindowTitle(title + QStringLiteral(" - terla-host"));
     m_window.fitPage(size);
     m_pageShown = true;
@@ -110,15 +114,28 @@ void HostProgram::quit()
     if (m_quitting)
         return;
     m_quitting = true;
-    const bool save = !m_projectUnreadable;
-    m_thread->post([this, save] {
+    const QString target = m_projectKept ? editedProjectFile(m_options.projectFile) : m_options.projectFile;
+    m_thread->post([this, target] {
         QString error;
-        if (save && m_session->editor() && !saveProjectOnQuit(m_session->editor(), m_options.projectFile, &error))
+        bool written = false;
+        if (target.isEmpty())
+            error = QStringLiteral("No free name beside %1 for this session's edits.").arg(m_options.projectFile);
+        else if (m_session->editor() && !saveProjectOnQuit(m_session->editor(), target, &error, &written))
             report(error);
+        if (written && target != m_options.projectFile)
+            report(QStringLiteral("This session's edits are saved to %1.").arg(target));
         if (FAILED(m_session->close()))
             error += QStringLiteral(" The editor's page did not close in time.");
         QMetaObject::invokeMethod(this, [this, error] { onClosed(error); }, Qt::QueuedConnection);
     });
+}
+
+// The project stays as it was; a screenshot run, which checks a start, reports it.
+void HostProgram::keepProject()
+{
+    m_projectKept = true;
+    if (!m_options.screenshot.isEmpty())
+        m_exitCode = 1;
 }
 
 void HostProgram::startRecall(bool upload, int features, IHXRecallProgress* progress)

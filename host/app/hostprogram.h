@@ -50,6 +50,7 @@ private:
     void onPageShown(bool shown, const QString& error, const QString& title, const QSize& size);
     void onClosed(const QString& error);
     void takeScreenshot();
+    void keepProject();
 
     const HostOptions m_options;
     const QElapsedTimer m_sinceStart;
@@ -59,8 +60,9 @@ private:
     std::unique_ptr<EditorSession> m_session; // used on the host thread only
     bool m_pageShown = false;
     bool m_quitting = false;
-    // A project that could not be read is never written over.
-    bool m_projectUnreadable = false;
+    // A project that could not be read, or whose state the editor refused, is never written
+    // over: the session's edits go to a new file beside it.
+    bool m_projectKept = false;
     HRESULT m_loadResult = S_OK;
     int m_exitCode = 0;
     std::unique_ptr<HostThread> m_thread; // last: it ends first

@@ -77,3 +77,17 @@ bool writeProjectFile(const QString& path, const QByteArray& state, QString* err
     }
     return true;
 }
+
+QString editedProjectFile(const QString& path)
+{
+    constexpr int Tries = 1000;
+    const QFileInfo project(path);
+    const QString suffix = project.suffix().isEmpty() ? QString() : QStringLiteral(".") + project.suffix();
+    const QString base = project.dir().filePath(project.completeBaseName() + QStringLiteral("-edited"));
+    for (int n = 1; n <= Tries; ++n) {
+        const QString candidate = base + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + suffix;
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+    return QString();
+}

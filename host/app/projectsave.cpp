@@ -4,9 +4,10 @@
 #include "host/hoststate.h"
 #include "platform/persist.h"
 
-
-bool saveProjectOnQuit(IUnknown* editor, const QString& projectFile, QString* error)
+bool saveProjectOnQuit(IUnknown* editor, const QString& projectFile, QString* error, bool* written)
 {
+    if (written)
+        *written = false;
     void* object = nullptr;
     if (!editor || FAILED(editor->QueryInterface(IID_IPersistStream, &object))) {
         *error = QStringLiteral("The editor cannot save its state.");
@@ -24,5 +25,9 @@ bool saveProjectOnQuit(IUnknown* editor, const QString& projectFile, QString* er
                      .arg(quint32(saved), 8, 16, QLatin1Char('0'));
         return false;
     }
-    return writeProjectFile(projectFile, state, error);
+    if (!writeProjectFile(projectFile, state, error))
+        return false;
+    if (written)
+        *written = true;
+    return true;
 }

@@ -141,6 +141,45 @@ TEST_F(TerlaHostEndToEnd, AProjectWriteThatFailsKeepsTheOldProject)
     EXPECT_EQ(quit(*third), 0);
 }
 
+// The edits of a session whose project the editor refused go to a new file beside it.
+TEST_F(TerlaHostEndToEnd, EditsOnARefusedProjectAreSavedBesideItNeverOverIt)
+{
+    QString error;
+    const QByteArray refused = QByteArray("XDKS1999") + QByteArray(8, '\0');
+    ASSERT_TRUE(writeProjectFile(m_options.projectFile, refused, &error)) << error.toStdString();
+    const QByteArray before = projectBytes();
+    const QString beside = m_home.filePath(QStringLiteral("p-edited.terlaproject"));
+    {
+        // A name already taken is not written over either.
+        QFile taken(beside);
+        ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+        taken.write("someone's file");
+    }
+
+    std::unique_ptr<HostProgram> program = start();
+    ASSERT_TRUE(program);
+    EXPECT_TRUE(FAILED(program->loadResult()));
+    ASSERT_TRUE(editPan(*program, 100));
+    EXPECT_EQ(quit(*program), 0);
+    program.reset();
+    EXPECT_EQ(projectBytes(), before) << "the refused project is as it was";
+    QFile taken(beside);
+    ASSERT_TRUE(taken.open(QIODevice::ReadOnly));
+    EXPECT_EQ(taken.readAll(), QByteArray("someone's file"));
+
+    m_options.projectFile = m_home.filePath(QStringLiteral("p-edited-2.terlaproject"));
+    QByteArray state;
+    ASSERT_TRUE(readProjectFile(m_options.projectFile, &state, &error)) << error.toStdString();
+    ASSERT_FALSE(state.isEmpty()) << "the session's edits were saved";
+    std::unique_ptr<HostProgram> next = start();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->loadResult(), S_OK);
+    IMemAPI* api = editorMemApi();
+    ASSERT_NE(api, nullptr);
+    EXPECT_EQ(api->MAPI_getValue(PartElement, PanParameter, Part3, 0, nullptr), 100);
+    EXPECT_EQ(quit(*next), 0);
+}
+
 // The host's recall, started from its own thread as a host does; the rack's pan is made to
 // differ from the editor's first, so the multi's transfer shows in the receiving memory.
 class TerlaHostRecall : public TerlaHostEndToEnd {

@@ -1,4 +1,5 @@
 #include "host/app/hostprogram.h"
+#include "host/app/projectfile.h"
 #include "host/tests/inprocesshost.h"
 
 #include "appserver/foreignwindowwrapper.h"
@@ -207,11 +208,31 @@ TEST_F(TerlaHostProgram, AProjectItCannotReadIsLeftAsItIs)
         file.write("not a project");
     }
     const ProgramRun started = run({QStringLiteral("--screenshot"), path("window.png"), project});
-    EXPECT_EQ(started.exitCode, 0);
+    EXPECT_EQ(started.exitCode, 1) << "a start that could not take its project is no good start";
     EXPECT_TRUE(started.err.contains(QLatin1String("not a terla-host project file"))) << started.err.toStdString();
     QFile file(project);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("not a project"));
+}
+
+// A sound project file whose state the editor refuses: a form version it does not know.
+TEST_F(TerlaHostProgram, AProjectWhoseStateTheEditorRefusesIsLeftAsItIs)
+{
+    const QString project = path("refused.terlaproject");
+    QString error;
+    ASSERT_TRUE(writeProjectFile(project, QByteArray("XDKS1999") + QByteArray(8, '\0'), &error)) << error.toStdString();
+    QFile file(project);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    const ProgramRun started = run({QStringLiteral("--screenshot"), path("window.png"), project});
+    EXPECT_EQ(started.exitCode, 1);
+    EXPECT_TRUE(started.err.contains(QLatin1String("did not take the saved state of ") + project))
+        << started.err.toStdString();
+    EXPECT_TRUE(started.err.contains(QLatin1String("left as it is and not saved over"))) << started.err.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
 }
 
 // terla-host's parts in this process, so that the test can look at the window.
