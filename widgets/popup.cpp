@@ -152,7 +152,10 @@ int CPopup::displayPositionOf(int index) const
 void CPopup::setSelection(int position)
 {
     createDynamicStringList();
-    const bool acts = position >= 0 && position < labels_.size() && position != selection_ && mayShowSelection();
+    // A sorted label that is not the text of any given one (07 shown as 7) stands for no
+    // value: choosing it changes nothing.
+    const bool acts = position >= 0 && position < labels_.size() && position != selection_ && mayShowSelection()
+                      && calculateValueFromIndex(position) >= 0;
     if (acts) {
         selection_ = position;
         showLabelText();
