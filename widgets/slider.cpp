@@ -130,6 +130,10 @@ int CSlider::valueFromPosition(int position) const
 void CSlider::moveSlider(int position)
 {
     int p = std::clamp(position, 0, std::max(0, available()));
+    // A handle that stays on its pixel keeps its value: a pixel holds several values, and
+    // the one read back from it need not be the one shown.
+    if (p == handlePosition_)
+        return;
     const int newValue = valueFromPosition(p);
     if (style()->styleHint(QStyle::SH_Slider_SnapToValue, nullptr, this))
         p = positionFromValue(newValue);
@@ -214,7 +218,9 @@ void CSlider::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::RightButton)
         return;
     emit alternativeDisplayBegin();
-    valueChange();
+    // Only the handle is brought to the value: the value did not change, so a derived
+    // class's handling (a bound fader's write) does not run.
+    CSlider::valueChange();
     const QPoint at = event->position().toPoint();
     const bool before = orientation_ == Qt::Horizontal ? at.x() < r.left() : at.y() < r.top();
     const bool after = orientation_ == Qt::Horizontal ? at.x() > r.right() : at.y() > r.bottom();
@@ -270,7 +276,7 @@ void CSlider::resetState()
     }
     switch (state_) {
     case Dragging:
-        setValue(valueFromPosition(handlePosition_));
+        setValue(handleValue_);
         emit sliderReleased();
         break;
     case PagingUp:

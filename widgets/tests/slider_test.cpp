@@ -78,6 +78,21 @@ TEST_F(Slider, DraggingTheHandleMovesTheValue)
     EXPECT_EQ(slider->value(), dragged);
 }
 
+TEST_F(Slider, AClickOnTheHandleChangesNothing)
+{
+    slider->setRange(0, 1000);
+    QSignalSpy moved(slider, &CSlider::sliderMoved);
+    for (int value = 0; value <= 1000; value += 37) {
+        slider->setValue(value);
+        const QPoint handle = slider->sliderRect().center();
+        press(slider, handle);
+        move(slider, handle);
+        release(slider, handle);
+        EXPECT_EQ(slider->value(), value);
+    }
+    EXPECT_EQ(moved.count(), 0);
+}
+
 TEST_F(Slider, Keys)
 {
     const struct {
