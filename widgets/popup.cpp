@@ -205,9 +205,13 @@ void CPopup::setSelectText(int position, bool useMapping)
 
 void CPopup::removeMenuRange(int first, int last)
 {
-    for (int i = last; i >= first; --i) {
+    // Only positions of labels can be removed: the bounds are brought to them first.
+    createDynamicStringList();
+    const int lowest = std::max(first, 0);
+    const int highest = static_cast<int>(std::min<qsizetype>(last, labels_.size() - 1));
+    for (int i = highest; i >= lowest; --i) {
         createDynamicStringList();
-        if (i < 0 || i >= labels_.size())
+        if (i >= labels_.size())
             continue;
         if (!indexMap_) {
             std::vector<int> identity(labels_.size());

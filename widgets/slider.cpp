@@ -347,9 +347,13 @@ void CSlider::wheelEvent(QWheelEvent* event)
     const long long step = std::max(lineStep(), pageStep());
     const long long delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
     s_wheelAccumulator += static_cast<float>(horDir_ ? (delta * step) / WheelNotch : (delta * step) / -WheelNotch);
+    // No step moves further than the whole range, so the sum is kept within it and its
+    // whole part always fits.
+    const float width = static_cast<float>(static_cast<long long>(maxValue()) - minValue());
+    s_wheelAccumulator = std::clamp(s_wheelAccumulator, -width, width);
     if (std::fabs(s_wheelAccumulator) < 1.0f)
         return;
-    const int whole = static_cast<int>(s_wheelAccumulator);
+    const long long whole = static_cast<long long>(s_wheelAccumulator);
     const long long mirrored = static_cast<long long>(applyFlipedTransformation(value(), minValue(), maxValue())) + whole;
     setValue(applyFlipedTransformation(bound(mirrored), minValue(), maxValue()));
     s_wheelAccumulator -= static_cast<float>(whole);

@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QSignalSpy>
 
+#include <climits>
+
 namespace {
 
 constexpr int Element = 6;
@@ -209,6 +211,27 @@ TEST_F(Popup, AGridPastTheScreenBottomMovesUp)
     QPointer<CPopupItem> grid = open();
     ASSERT_FALSE(grid.isNull());
     EXPECT_LE(grid->frameGeometry().bottom(), area.bottom());
+}
+
+TEST_F(Popup, RemovingARangeKeepsToTheLabelsThereAre)
+{
+    const struct {
+        const char* name;
+        int first, last;
+        const char* left;
+    } cases[] = {
+        {"all of the ints", INT_MIN, INT_MAX, ""},
+        {"from 1 to the largest int", 1, INT_MAX, "a"},
+        {"from the smallest int to 1", INT_MIN, 1, "c;d"},
+        {"a range upside down", 2, 1, "a;b;c;d"},
+        {"one inside", 2, 2, "a;b;d"},
+    };
+    for (const auto& c : cases) {
+        popup->mappingsDelete();
+        popup->setLabels(QStringLiteral("a;b;c;d"));
+        popup->removeMenuRange(c.first, c.last);
+        EXPECT_EQ(popup->labels(), QString::fromLatin1(c.left)) << c.name;
+    }
 }
 
 TEST_F(Popup, DisabledWithoutGreyShowsDashes)

@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <climits>
+
 namespace {
 
 // The slider with plain travel, as a derived class must give it.
@@ -134,6 +136,23 @@ TEST_F(Slider, WheelStepsByTheLargerStep)
         wheel(slider, QPoint(5, 5), c.delta);
         EXPECT_EQ(slider->value(), c.result) << c.name;
     }
+}
+
+TEST_F(Slider, AWheelStepBeyondTheIntsGoesToTheEnd)
+{
+    slider->setSteps(1, INT_MAX);
+    slider->setHorDir(true);
+    slider->setValue(50);
+    wheel(slider, QPoint(5, 5), 120);
+    EXPECT_EQ(slider->value(), 100) << "a forward notch raises with horDir";
+    wheel(slider, QPoint(5, 5), 120);
+    EXPECT_EQ(slider->value(), 100);
+    wheel(slider, QPoint(5, 5), -120);
+    EXPECT_EQ(slider->value(), 0);
+    slider->setSteps(1, 1);
+    slider->setValue(50);
+    wheel(slider, QPoint(5, 5), 120);
+    EXPECT_EQ(slider->value(), 51) << "no fraction of the large steps is left over";
 }
 
 } // namespace
