@@ -74,7 +74,7 @@ QRgb focusTint(const QColor& focus, QRgb pixel)
     QColor(pixel).getHsv(&h, &s, &v);
     const int focusSaturation = focus.hsvSaturation();
     const QColor tinted = QColor::fromHsv(focus.hsvHue(), focusSaturation + (255 - focusSaturation) * s / 255, v);
-    return tinted.rgb() | 0xff000000u;
+    return (tinted.rgb() & RGB_MASK) | (pixel & ~RGB_MASK);
 }
 
 QRgb greyPixel(QRgb pixel)
@@ -82,7 +82,7 @@ QRgb greyPixel(QRgb pixel)
     int g = (56 * qRed(pixel) + 33 * qGreen(pixel) + 11 * qBlue(pixel)) / 100;
     if (g < 50)
         g = 50;
-    return qRgb(g, g, g);
+    return qRgba(g, g, g, qAlpha(pixel));
 }
 
 QRgb palePixel(QRgb pixel, float saturationTaken, float whiteShare)

@@ -26,10 +26,11 @@ RACK_XDK21_UTILITIES_EXPORT void drawPartialPixmap(QPainter& painter, const QPoi
 RACK_XDK21_UTILITIES_EXPORT QRect cellRect(const QSize& imageSize, const QSize& grid, const QPoint& cell);
 
 // The focused look: black draws two dark outlines, any other colour tints every pixel
-// with its hue and raises its saturation.
+// with its hue and raises its saturation. Each pixel keeps its alpha, so transparent
+// corners and soft edges stay as they were.
 RACK_XDK21_UTILITIES_EXPORT QImage applyFocusHilite(const QColor& focus, const QPixmap& source);
 RACK_XDK21_UTILITIES_EXPORT QImage applyFocusHilite(const QColor& focus, const QImage& source);
-// The disabled look: a weighted grey, never darker than 50.
+// The disabled look: a weighted grey, never darker than 50; each pixel keeps its alpha.
 RACK_XDK21_UTILITIES_EXPORT QImage applyGreyTransformation(const QPixmap& source);
 RACK_XDK21_UTILITIES_EXPORT QImage applyGreyTransformation(const QImage& source);
 // One pixel of each transformation, for the callers that tint single colours.

@@ -1,5 +1,8 @@
 #include "utilities/rangecontrol.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace NS_Utilities {
 
 CRangeControl::CRangeControl() = default;
@@ -22,6 +25,13 @@ int CRangeControl::bound(long long value) const
     if (value > max_)
         return max_;
     return static_cast<int>(value);
+}
+
+int CRangeControl::boundReal(double value) const
+{
+    if (std::isnan(value))
+        return value_;
+    return static_cast<int>(std::clamp(value, static_cast<double>(min_), static_cast<double>(max_)));
 }
 
 void CRangeControl::setMinValue(int minValue) { setRange(minValue, max_ < minValue ? minValue : max_); }

@@ -37,6 +37,9 @@ public:
     void subtractPage() { setValue(bound(static_cast<long long>(value_) - page_)); }
 
     int bound(long long value) const;
+    // A real number as a value: kept within the range before it is truncated to an int, so
+    // numbers beyond the ints give the nearest end; not a number gives the present value.
+    int boundReal(double value) const;
     // Pixel position of a value within span pixels, and back; 0 and the minimum for an
     // empty range or span.
     int positionFromValue(int value, int span) const;

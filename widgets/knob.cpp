@@ -88,10 +88,13 @@ int CDial::changeMemApiValue()
 
 void CDial::sliderChange(SliderChange change)
 {
-    if (change == SliderValueChange) {
+    if (change == SliderValueChange || change == SliderRangeChange) {
         if (!NS_Utilities::mainThreadRunning())
             return;
-        emitValueChanges(true);
+        if (change == SliderValueChange)
+            emitValueChanges(true);
+        // The face follows the value whether or not the value signals ran.
+        updateErasePixmap();
     }
     QDial::sliderChange(change);
 }

@@ -124,10 +124,9 @@ int imageRowOfValue(int value, int minValue, int maxValue, int nSubImages, int d
         return -1;
     const long long range = static_cast<long long>(maxValue) - minValue;
     const float position = static_cast<float>(static_cast<long long>(value) - minValue);
-    const long long perRow = range / valueRows;
-    // A range narrower than its rows spreads its values over them instead of dividing by 0.
-    const double row = perRow > 0 ? position / static_cast<float>(perRow)
-                                  : (range > 0 ? position * valueRows / static_cast<double>(range) : 0.0);
+    // Each row stands for an equal share of the range, not a whole number of values, so the
+    // middle value shows the middle row and only the end of the range the last one.
+    const double row = range > 0 ? position / (static_cast<double>(range) / valueRows) : 0.0;
     const int r = static_cast<int>(std::clamp<double>(std::trunc(row), 0, valueRows - 1));
     const int firstValueRow = disabledImageIndex == 0 ? 1 : 0;
     return firstValueRow + (inverted ? valueRows - 1 - r : r);

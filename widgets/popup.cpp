@@ -152,7 +152,10 @@ int CPopup::displayPositionOf(int index) const
 void CPopup::setSelection(int position)
 {
     createDynamicStringList();
-    const bool acts = position >= 0 && position < labels_.size() && position != selection_ && mayShowSelection();
+    // A sorted label that is not the text of any given one (07 shown as 7) stands for no
+    // value: choosing it changes nothing.
+    const bool acts = position >= 0 && position < labels_.size() && position != selection_ && mayShowSelection()
+                      && calculateValueFromIndex(position) >= 0;
     if (acts) {
         selection_ = position;
         showLabelText();
@@ -202,9 +205,13 @@ void CPopup::setSelectText(int position, bool useMapping)
 
 void CPopup::removeMenuRange(int first, int last)
 {
-    for (int i = last; i >= first; --i) {
+    // Only positions of labels can be removed: the bounds are brought to them first.
+    createDynamicStringList();
+    const int lowest = std::max(first, 0);
+    const int highest = static_cast<int>(std::min<qsizetype>(last, labels_.size() - 1));
+    for (int i = highest; i >= lowest; --i) {
         createDynamicStringList();
-        if (i < 0 || i >= labels_.size())
+        if (i >= labels_.size())
             continue;
         if (!indexMap_) {
             std::vector<int> identity(labels_.size());

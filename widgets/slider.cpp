@@ -130,6 +130,10 @@ int CSlider::valueFromPosition(int position) const
 void CSlider::moveSlider(int position)
 {
     int p = std::clamp(position, 0, std::max(0, available()));
+    // A handle that stays on its pixel keeps its value: a pixel holds several values, and
+    // the one read back from it need not be the one shown.
+    if (p == handlePosition_)
+        return;
     const int newValue = valueFromPosition(p);
     if (style()->styleHint(QStyle::SH_Slider_SnapToValue, nullptr, this))
         p = positionFromValue(newValue);
@@ -214,7 +218,9 @@ void CSlider::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::RightButton)
         return;
     emit alternativeDisplayBegin();
-    valueChange();
+    // Only the handle is brought to the value: the value did not change, so a derived
+    // class's handling (a bound fader's write) does not run.
+    CSlider::valueChange();
     const QPoint at = event->position().toPoint();
     const bool before = orientation_ == Qt::Horizontal ? at.x() < r.left() : at.y() < r.top();
     const bool after = orientation_ == Qt::Horizontal ? at.x() > r.right() : at.y() > r.bottom();
@@ -270,7 +276,7 @@ void CSlider::resetState()
     }
     switch (state_) {
     case Dragging:
-        setValue(valueFromPosition(handlePosition_));
+        setValue(handleValue_);
         emit sliderReleased();
         break;
     case PagingUp:
@@ -341,9 +347,13 @@ void CSlider::wheelEvent(QWheelEvent* event)
     const long long step = std::max(lineStep(), pageStep());
     const long long delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
     s_wheelAccumulator += static_cast<float>(horDir_ ? (delta * step) / WheelNotch : (delta * step) / -WheelNotch);
+    // No step moves further than the whole range, so the sum is kept within it and its
+    // whole part always fits.
+    const float width = static_cast<float>(static_cast<long long>(maxValue()) - minValue());
+    s_wheelAccumulator = std::clamp(s_wheelAccumulator, -width, width);
     if (std::fabs(s_wheelAccumulator) < 1.0f)
         return;
-    const int whole = static_cast<int>(s_wheelAccumulator);
+    const long long whole = static_cast<long long>(s_wheelAccumulator);
     const long long mirrored = static_cast<long long>(applyFlipedTransformation(value(), minValue(), maxValue())) + whole;
     setValue(applyFlipedTransformation(bound(mirrored), minValue(), maxValue()));
     s_wheelAccumulator -= static_cast<float>(whole);

@@ -125,7 +125,7 @@ void CTextSlider::acceptNum(double number)
     if (!memAPI())
         return;
     const int v = useTableId_ ? memAPI()->MAPI_valueFromDisplay(tableId_, static_cast<float>(number), nullptr)
-                              : static_cast<int>(number * divisor());
+                              : boundReal(number * divisor());
     setFocus();
     setValue(v);
     look_.invalidate();

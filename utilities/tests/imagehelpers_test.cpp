@@ -92,17 +92,20 @@ TEST_F(ImageHelpers, PixelArithmetic)
     }
 }
 
-TEST_F(ImageHelpers, TransformationsRewriteEveryPixelOpaque)
+TEST_F(ImageHelpers, TransformationsKeepEachPixelsAlpha)
 {
-    QImage source(3, 2, QImage::Format_ARGB32);
-    source.fill(qRgba(255, 0, 0, 10));
+    const int alphas[] = {0, 10, 128, 255};
+    QImage source(4, 2, QImage::Format_ARGB32);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            source.setPixel(x, y, qRgba(255, 0, 0, alphas[x]));
     const QImage grey = applyGreyTransformation(source);
     const QImage tinted = applyFocusHilite(QColor(0, 0, 255), source);
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x) {
-            EXPECT_EQ(grey.pixel(x, y), qRgb(142, 142, 142));
-            EXPECT_EQ(qAlpha(tinted.pixel(x, y)), 255);
-            EXPECT_EQ(QColor(tinted.pixel(x, y)).hsvHue(), 240);
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(grey.pixel(x, y), qRgba(142, 142, 142, alphas[x])) << "alpha " << alphas[x];
+            EXPECT_EQ(qAlpha(tinted.pixel(x, y)), alphas[x]);
+            EXPECT_EQ(QColor(tinted.pixel(x, y) | 0xff000000u).hsvHue(), 240);
         }
 }
 

@@ -1,6 +1,7 @@
 #include "utilities/rangecontrol.h"
 
 #include <climits>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,26 @@ TEST(RangeControl, StepsNeverOverflow)
     range.setValue(INT_MIN + 3);
     range.subtractPage();
     EXPECT_EQ(range.value(), INT_MIN + 1);
+}
+
+TEST(RangeControl, RealNumbersAreKeptWithinTheRangeBeforeTheCast)
+{
+    const Recording range(-10, 127, 1, 10, 64);
+    const struct {
+        const char* name;
+        double number;
+        int value;
+    } cases[] = {
+        {"beyond the ints", 1e12, 127},
+        {"below the ints", -1e12, -10},
+        {"an infinity", std::numeric_limits<double>::infinity(), 127},
+        {"a negative infinity", -std::numeric_limits<double>::infinity(), -10},
+        {"not a number gives the present value", std::numeric_limits<double>::quiet_NaN(), 64},
+        {"truncated towards zero", 5.9, 5},
+        {"negative, truncated towards zero", -5.9, -5},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(range.boundReal(c.number), c.value) << c.name;
 }
 
 TEST(RangeControl, ConversionsRoundToNearest)

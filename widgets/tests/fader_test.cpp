@@ -145,7 +145,7 @@ TEST_F(Fader, AForwardNotchRaisesAFlippedFader)
     EXPECT_EQ(model->writes.back().value, 110);
 }
 
-TEST_F(Fader, GroovePressesDoNotPageButTheGestureStartsWithAWrite)
+TEST_F(Fader, GroovePressesDoNotPageAndWriteNothing)
 {
     bindWindow();
     QSignalSpy begun(fader, &CFader::alternativeDisplayBegin);
@@ -153,10 +153,28 @@ TEST_F(Fader, GroovePressesDoNotPageButTheGestureStartsWithAWrite)
     press(fader, groove);
     EXPECT_EQ(begun.count(), 1);
     EXPECT_EQ(fader->value(), 100);
-    ASSERT_EQ(model->writes.size(), 1u) << "the gesture writes the current value once";
-    EXPECT_EQ(model->writes[0].value, 100);
+    EXPECT_TRUE(model->writes.empty()) << "the value did not change";
     EXPECT_EQ(fader->repeatTimer(), nullptr);
     release(fader, groove);
+    EXPECT_TRUE(model->writes.empty());
+}
+
+TEST_F(Fader, AClickOnTheThumbChangesAndWritesNothing)
+{
+    for (int value = 0; value <= 255; value += 5) {
+        model->store(Element, Parameter, 0, value);
+        bindWindow();
+        ASSERT_EQ(fader->value(), value);
+        const QPoint centre = thumbCentre();
+        press(fader, centre);
+        release(fader, centre);
+        EXPECT_EQ(fader->value(), value) << "a click";
+        press(fader, centre);
+        move(fader, centre);
+        release(fader, centre);
+        EXPECT_EQ(fader->value(), value) << "a click with a move that stays on the pixel";
+    }
+    EXPECT_TRUE(model->writes.empty());
 }
 
 TEST_F(Fader, ADragFollowsThePointerEvenFarOutside)

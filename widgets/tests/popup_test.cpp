@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QSignalSpy>
 
+#include <climits>
+
 namespace {
 
 constexpr int Element = 6;
@@ -94,6 +96,28 @@ TEST_F(Popup, SortedLabelsMapBackToTheGivenOrder)
     popup->setSelection(0);
     ASSERT_EQ(model->writes.size(), 1u);
     EXPECT_EQ(model->writes[0].value, 1 + 5) << "choosing 1 writes its given position plus the offset";
+}
+
+TEST_F(Popup, ALabelThatFindsNoValueWritesNothing)
+{
+    model->define(Element, Parameter, {5, 10, 5, -1});
+    model->store(Element, Parameter, 0, 6);
+    popup->setSorted(true);
+    popup->setLabels(QStringLiteral("07;1;2"));
+    ASSERT_EQ(popup->labels(), QStringLiteral("1;2;7"));
+    bindWindow();
+    ASSERT_EQ(popup->currentSelection(), 0) << "6 is given position 1, shown as 1";
+    QSignalSpy changed(popup, qOverload<int>(&CPopup::selectionChanged));
+    CPopupItem* grid = open();
+    ASSERT_NE(grid, nullptr);
+    grid->cell(2)->click();
+    EXPECT_TRUE(model->writes.empty()) << "7 is no given label, so no value stands for it";
+    EXPECT_EQ(popup->currentSelection(), 0) << "the selection stays with the parameter's value";
+    EXPECT_EQ(popup->text(), QStringLiteral("1"));
+    EXPECT_EQ(changed.count(), 0);
+    popup->setSelection(1);
+    ASSERT_EQ(model->writes.size(), 1u) << "a label that finds its value still writes";
+    EXPECT_EQ(model->writes[0].value, 2 + 5);
 }
 
 TEST_F(Popup, ThePositionPlusTheLowestValueIsWritten)
@@ -187,6 +211,27 @@ TEST_F(Popup, AGridPastTheScreenBottomMovesUp)
     QPointer<CPopupItem> grid = open();
     ASSERT_FALSE(grid.isNull());
     EXPECT_LE(grid->frameGeometry().bottom(), area.bottom());
+}
+
+TEST_F(Popup, RemovingARangeKeepsToTheLabelsThereAre)
+{
+    const struct {
+        const char* name;
+        int first, last;
+        const char* left;
+    } cases[] = {
+        {"all of the ints", INT_MIN, INT_MAX, ""},
+        {"from 1 to the largest int", 1, INT_MAX, "a"},
+        {"from the smallest int to 1", INT_MIN, 1, "c;d"},
+        {"a range upside down", 2, 1, "a;b;c;d"},
+        {"one inside", 2, 2, "a;b;d"},
+    };
+    for (const auto& c : cases) {
+        popup->mappingsDelete();
+        popup->setLabels(QStringLiteral("a;b;c;d"));
+        popup->removeMenuRange(c.first, c.last);
+        EXPECT_EQ(popup->labels(), QString::fromLatin1(c.left)) << c.name;
+    }
 }
 
 TEST_F(Popup, DisabledWithoutGreyShowsDashes)

@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <climits>
+
 namespace {
 
 // The slider with plain travel, as a derived class must give it.
@@ -78,6 +80,21 @@ TEST_F(Slider, DraggingTheHandleMovesTheValue)
     EXPECT_EQ(slider->value(), dragged);
 }
 
+TEST_F(Slider, AClickOnTheHandleChangesNothing)
+{
+    slider->setRange(0, 1000);
+    QSignalSpy moved(slider, &CSlider::sliderMoved);
+    for (int value = 0; value <= 1000; value += 37) {
+        slider->setValue(value);
+        const QPoint handle = slider->sliderRect().center();
+        press(slider, handle);
+        move(slider, handle);
+        release(slider, handle);
+        EXPECT_EQ(slider->value(), value);
+    }
+    EXPECT_EQ(moved.count(), 0);
+}
+
 TEST_F(Slider, Keys)
 {
     const struct {
@@ -119,6 +136,23 @@ TEST_F(Slider, WheelStepsByTheLargerStep)
         wheel(slider, QPoint(5, 5), c.delta);
         EXPECT_EQ(slider->value(), c.result) << c.name;
     }
+}
+
+TEST_F(Slider, AWheelStepBeyondTheIntsGoesToTheEnd)
+{
+    slider->setSteps(1, INT_MAX);
+    slider->setHorDir(true);
+    slider->setValue(50);
+    wheel(slider, QPoint(5, 5), 120);
+    EXPECT_EQ(slider->value(), 100) << "a forward notch raises with horDir";
+    wheel(slider, QPoint(5, 5), 120);
+    EXPECT_EQ(slider->value(), 100);
+    wheel(slider, QPoint(5, 5), -120);
+    EXPECT_EQ(slider->value(), 0);
+    slider->setSteps(1, 1);
+    slider->setValue(50);
+    wheel(slider, QPoint(5, 5), 120);
+    EXPECT_EQ(slider->value(), 51) << "no fraction of the large steps is left over";
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 
+#include <limits>
+
 namespace {
 
 constexpr int Element = 9;
@@ -112,6 +114,29 @@ TEST_F(TextSlider, TypedNumbersAreDividedBack)
     EXPECT_EQ(slider->value(), 125);
     EXPECT_EQ(model->writes.back().value, 125);
     EXPECT_EQ(model->undoSaves, 0);
+}
+
+TEST_F(TextSlider, TypedNumbersBeyondTheIntsGiveTheNearestEnd)
+{
+    slider->setRangeDiv(100000);
+    bindTo(0, 127, 10);
+    const struct {
+        const char* name;
+        double typed;
+        int result;
+    } cases[] = {
+        {"the largest number the editor takes", 99999.9, 127},
+        {"the smallest", -99999.9, 0},
+        {"an infinity", std::numeric_limits<double>::infinity(), 127},
+        {"one within the range", 0.000505, 50},
+        {"not a number leaves the value", std::numeric_limits<double>::quiet_NaN(), 50},
+    };
+    for (const auto& c : cases) {
+        slider->acceptNum(c.typed);
+        EXPECT_EQ(slider->value(), c.result) << c.name;
+    }
+    ASSERT_EQ(model->writes.size(), 4u) << "one write per change; not a number writes nothing";
+    EXPECT_EQ(model->writes[0].value, 127);
 }
 
 TEST_F(TextSlider, KeysAndWheel)
