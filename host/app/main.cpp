@@ -3,6 +3,7 @@
 #include "host/app/hostoptions.h"
 #include "host/app/hostports.h"
 #include "host/app/hostprogram.h"
+#include "host/app/quitsignals.h"
 #include "platform/closerthread.h"
 #include "platform/mididriverchoice.h"
 
@@ -33,6 +34,9 @@ int run(QApplication& application, const QElapsedTimer& sinceStart)
     }
     HostProgram program(options, sinceStart);
     QObject::connect(&program, &HostProgram::finished, &application, [](int code) { QCoreApplication::exit(code); });
+    // A signal to end is taken as a close of the window: the project is saved first.
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &program, [&program] { program.quit(); });
     program.start();
     return application.exec();
 }

@@ -4,6 +4,7 @@
 // to and from the rack.
 #include "host/app/hostports.h"
 #include "host/app/projectfile.h"
+#include "host/app/quitsignals.h"
 #include "host/tests/inprocesshost.h"
 
 #include "console/tests/recall/recallsink.h"
@@ -18,6 +19,9 @@
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -174,6 +178,28 @@ TEST_F(TerlaHostEndToEnd, EditsOnARefusedProjectAreSavedBesideItNeverOverIt)
     std::unique_ptr<HostProgram> next = start();
     ASSERT_TRUE(next);
     EXPECT_EQ(next->loadResult(), S_OK);
+    IMemAPI* api = editorMemApi();
+    ASSERT_NE(api, nullptr);
+    EXPECT_EQ(api->MAPI_getValue(PartElement, PanParameter, Part3, 0, nullptr), 100);
+    EXPECT_EQ(quit(*next), 0);
+}
+
+// SIGTERM ends terla-host as a close of its window does: the edited project is saved.
+TEST_F(TerlaHostEndToEnd, ASignalToEndSavesTheEditedProjectAsAClosedWindowDoes)
+{
+    std::unique_ptr<HostProgram> program = start();
+    ASSERT_TRUE(program);
+    QuitSignals quitSignals;
+    ASSERT_TRUE(quitSignals.isActive());
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, program.get(), [&] { program->quit(); });
+    ASSERT_TRUE(editPan(*program, 100));
+    ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
+    ASSERT_TRUE(waitFor([&] { return m_exitCode != -1; }));
+    EXPECT_EQ(m_exitCode, 0);
+    program.reset();
+
+    std::unique_ptr<HostProgram> next = start();
+    ASSERT_TRUE(next);
     IMemAPI* api = editorMemApi();
     ASSERT_NE(api, nullptr);
     EXPECT_EQ(api->MAPI_getValue(PartElement, PanParameter, Part3, 0, nullptr), 100);

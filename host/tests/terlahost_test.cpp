@@ -186,6 +186,26 @@ TEST_F(TerlaHostProgram, WithoutASequencerOneLineNamesTheLoopbackPorts)
         << listed.err.toStdString();
 }
 
+TEST_F(TerlaHostProgram, EndsNormallyOnSigterm)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("TERLA_MIDI_DRIVER"), QStringLiteral("loopback"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(TERLA_HOST_PROGRAM), {QStringLiteral("--startup-time"), path("p.terlaproject")});
+    QByteArray out;
+    while (!out.contains("page shown after") && process.waitForReadyRead(RunLimitMs))
+        out += process.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("page shown after")) << out.toStdString();
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(RunLimitMs));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "not killed by the signal";
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+}
+
 TEST_F(TerlaHostProgram, RendersItsWindowIntoAPictureAndQuits)
 {
     const QString picture = path("window.png");
