@@ -367,6 +367,10 @@ TEST_F(CommonDetailView, ANewContextReplacesTheNotifiersOfTheOld)
     EXPECT_EQ(view->SetContext(api), 0);
     EXPECT_EQ(view->nameNotifier(0), firstName) << "the same memory API changes nothing";
     EXPECT_EQ(view->findChildren<CSimpleNotifier*>().size(), 29);
+    // Connecting again replaces them too.
+    view->connectMemAPI();
+    EXPECT_EQ(view->findChildren<CSimpleNotifier*>().size(), 29);
+    EXPECT_TRUE(old.front().isNull());
 
     auto* second = new TerlaIMemAPI();
     EXPECT_EQ(view->SetContext(second), 0);
@@ -375,6 +379,9 @@ TEST_F(CommonDetailView, ANewContextReplacesTheNotifiersOfTheOld)
         EXPECT_TRUE(notifier.isNull());
     ASSERT_NE(view->nameNotifier(0), nullptr);
     EXPECT_EQ(view->nameNotifier(0)->memAPI(), second);
+    // Without a memory API the view follows none.
+    EXPECT_EQ(view->SetContext(nullptr), 0);
+    EXPECT_TRUE(view->findChildren<CSimpleNotifier*>().isEmpty());
     view.reset();
     second->Release();
 }
