@@ -319,6 +319,21 @@ TEST_F(CommonDetailView, TheArpeggioTypesLabelOpensTheArpeggioList)
     EXPECT_EQ(services.requests.size(), 1u) << "without client services nothing opens";
 }
 
+// The low EQ's shape decides its frequency range: shelving 06-24, peaking 06-30.
+TEST_F(CommonDetailView, TheLowEQFrequencyTakesTheRangeOfTheShape)
+{
+    attach();
+    auto* slider = bound<CTextSlider>(3, "FCkCommonEQ/kEQFreq1");
+    auto* knob = bound<CDial>(3, "FCkCommonEQ/kEQFreq1");
+    ASSERT_NE(slider, nullptr);
+    ASSERT_NE(knob, nullptr);
+    EXPECT_EQ(slider->maxValue(), 0x24);
+    EXPECT_EQ(knob->maximum(), 0x24);
+    ASSERT_EQ(api->MAPI_setValue(Common, 0x03, 0x10, 1, api->MAPI_writeFlags(nullptr), 1), S_OK);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return slider->maxValue() == 0x30 && knob->maximum() == 0x30; }, WaitMs))
+        << slider->maxValue() << " " << knob->maximum();
+}
+
 TEST_F(CommonDetailView, TheNameEditorShowsAndWritesTheMultisName)
 {
     attach();
