@@ -1,7 +1,8 @@
 // The common-detail window's panels: each page's background, with a plate behind the
 // controls of every cell in use and a light strip behind its caption, and the tab header.
+#include "widgets/images/commondetailpainter.h"
+
 #include "widgets/images/dotfont.h"
-#include "widgets/images/painters.h"
 
 #include <QLinearGradient>
 #include <QPainter>

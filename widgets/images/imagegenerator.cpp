@@ -1,5 +1,6 @@
 #include "widgets/images/imagegenerator.h"
 
+#include "widgets/images/commondetailpainter.h"
 #include "widgets/images/painters.h"
 
 #include <functional>
@@ -25,14 +26,6 @@ struct Entry {
 QString tabName(const char* prefix, int n)
 {
     return QStringLiteral("terla_%1-%2-TabBtn.png").arg(QLatin1String(prefix)).arg(n);
-}
-
-void addTabs(std::vector<Entry>& table, const char* prefix, const QStringList& labels)
-{
-    for (int n = 0; n < labels.size(); ++n) {
-        const QString label = labels[n];
-        table.push_back({tabName(prefix, n), {56, 51}, [label] { return paintTabStrip({56, 17}, label); }});
-    }
 }
 
 // The cells of a range, every step-th one.
@@ -78,6 +71,14 @@ void addCommonDetailPages(std::vector<Entry>& table)
     table.push_back({"terla_CommonDetailTab.png", {616, 40}, [] { return paintCommonDetailHeader({616, 40}); }});
 }
 
+void addTabs(std::vector<Entry>& table, const char* prefix, const QStringList& labels)
+{
+    for (int n = 0; n < labels.size(); ++n) {
+        const QString label = labels[n];
+        table.push_back({tabName(prefix, n), {56, 51}, [label] { return paintTabStrip({56, 17}, label); }});
+    }
+}
+
 std::vector<Entry> buildTable()
 {
     std::vector<Entry> table = {
@@ -100,9 +101,9 @@ std::vector<Entry> buildTable()
         {"terla_MasterStrip.png", {91, 428}, [] { return paintMasterStripPanel({91, 428}); }},
         {"terla_MainMixerView.png", {841, 511}, [] { return paintMixerViewPanel({841, 511}); }},
     };
+    addCommonDetailPages(table);
     addTabs(table, "Com", {"ARP", "REV", "CHO", "MEQ", "MFX", "INS", "CTRL", "NAME"});
     addTabs(table, "Prt", {"GEN", "NOTE", "PITCH", "AEG", "FEG", "EQ", "RCV"});
-    addCommonDetailPages(table);
     return table;
 }
 

@@ -4,8 +4,6 @@
 #include <QImage>
 #include <QString>
 
-#include <vector>
-
 namespace WidgetImages {
 
 // A knob strip of `steps` square cells of `diameter`, turning from -135 to +135 degrees;
@@ -24,17 +22,5 @@ QImage paintHeaderStrip(const QSize& cell, int rows);
 QImage paintChannelStripPanel(const QSize& size);
 QImage paintMasterStripPanel(const QSize& size);
 QImage paintMixerViewPanel(const QSize& size);
-
-// A cell of a detail page's grid that holds controls; a wide cell's controls reach into
-// the next cell.
-struct DetailCell {
-    int number;
-    bool wide = false;
-};
-// A common-detail page with plates under its cells' controls and captions; the title is
-// shown in the middle of a page without cells.
-QImage paintCommonDetailPage(const QSize& size, const std::vector<DetailCell>& cells, const QString& title = {});
-// The common-detail tab header.
-QImage paintCommonDetailHeader(const QSize& size);
 
 } // namespace WidgetImages
