@@ -149,6 +149,34 @@ TEST_F(CommonDetailEndToEnd, TheMasterStripsButtonOpensCommonDetail)
     EXPECT_EQ(quit(*m_program), 0);
 }
 
+// The control surface asks for window 17, page 3: the mixer opens the window, which shows
+// the master EQ.
+TEST_F(CommonDetailEndToEnd, TheSurfacesWindowRequestOpensItAtThePageAskedFor)
+{
+    m_program = start();
+    ASSERT_NE(m_program, nullptr);
+    IMemAPI* api = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (QWidget* widget : QApplication::allWidgets()) {
+            if (auto* proxy = dynamic_cast<TMemProxy*>(widget); proxy && proxy->isConnected())
+                api = proxy->memAPI();
+        }
+        return api != nullptr;
+    }));
+    ASSERT_TRUE(QMetaObject::invokeMethod(api->MAPI_qself(), "openGuiWindow", Q_ARG(int, 17), Q_ARG(int, 3),
+                                          Q_ARG(int, -1)));
+    CommonDetailIEditorExtensions* view = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (QWidget* widget : QApplication::allWidgets()) {
+            if (auto* found = dynamic_cast<CommonDetailIEditorExtensions*>(widget); found && found->isVisible())
+                view = found;
+        }
+        return view != nullptr && view->pageStack()->currentIndex() == 3;
+    })) << (view ? view->pageStack()->currentIndex() : -1);
+    EXPECT_TRUE(view->tabButton(3)->isChecked());
+    EXPECT_EQ(quit(*m_program), 0);
+}
+
 // Spring first, which names other parameters than the rooms, then Room1: each choice sends
 // the type's two bytes, and the parameters take the names of the type.
 TEST_F(CommonDetailEndToEnd, ChoosingAReverbTypeSendsItsTwoBytesAndRelabelsTheParameters)
