@@ -36,7 +36,6 @@ namespace {
 constexpr int Common = 0x36;
 constexpr int CommonInstance = 0;
 constexpr int ReverbInstance = 1;
-constexpr int ChorusInstance = 2;
 constexpr int TypeParameter = 0x00;
 constexpr int ArpTypeBankParameter = 0x13;
 constexpr int ArpTypeParameter = 0x14;
@@ -290,7 +289,6 @@ TEST_F(CommonDetailView, TheReverbTypeNamesItsParametersAndHidesTheUnnamed)
     EXPECT_EQ(effectParameter(2, 6).label, "EQ LowFreq");
     // The other cells keep their table text.
     EXPECT_EQ(view->pageFrame(1)->findChildren<QLabel*>().size(), 19);
-    (void)ChorusInstance;
 }
 
 TEST_F(CommonDetailView, TheArpeggioTypeShowsItsTextInTheBankItBelongsTo)
