@@ -39,6 +39,7 @@ HRESULT CommonDetailIEditorExtensions::SetContext(IMemAPI* api)
 {
     if (api == memAPI_)
         return 0;
+    // The notifiers go with the memory API they follow.
     deleteNotifiers();
     memAPI_ = api;
     if (api)
