@@ -10,6 +10,7 @@
 #include "memapi/simplenotifier.h"
 #include "utilities/dialogfeatures.h"
 #include "utilities/dialogscript.h"
+#include "utilities/imageregistry.h"
 #include "utilities/windowkinds.h"
 #include "widgets/hotspotlabel.h"
 #include "widgets/knob.h"
@@ -198,6 +199,13 @@ TEST_F(CommonDetailView, TabsShowTheirPagesAndTheSurfacesPageRequestsToo)
         ASSERT_NE(view->tabButton(n), nullptr) << n;
         EXPECT_EQ(view->tabButton(n)->geometry(), QRect(xs[n], 3, 56, 17)) << n;
         EXPECT_EQ(view->tabButton(n)->isChecked(), n == 0) << n;
+    }
+    // The tab images skip number 4: tab 4 shows image 5, and so on.
+    const int images[] = {0, 1, 2, 3, 5, 6, 7};
+    for (int n = 0; n < CommonDetail::PageCount; ++n) {
+        const QImage expected = NS_Utilities::registeredImage(QStringLiteral("terla_Com-%1-TabBtn.png").arg(images[n]));
+        ASSERT_FALSE(expected.isNull()) << n;
+        EXPECT_EQ(view->tabButton(n)->combinedImage().toImage().convertToFormat(expected.format()), expected) << n;
     }
     EXPECT_EQ(view->pageStack()->currentIndex(), 0);
     EXPECT_EQ(view->pageStack()->geometry(), QRect(0, 40, 616, 359));
