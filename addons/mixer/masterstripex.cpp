@@ -1,7 +1,7 @@
 // The master strip's memory-API side.
 #include "addons/mixer/masterstripex.h"
 
-#include "addons/mixer/striplayers.h"
+#include "addons/framework/selectorchoices.h"
 #include "memapi/imemapi.h"
 #include "utilities/iterlavoicedata.h"
 #include "widgets/popup.h"

@@ -1,32 +1,9 @@
-// Layers of the strips and the selectors' choice texts.
+// Layers of the strips.
 #include "addons/mixer/striplayers.h"
 
 #include "memapi/imemapi.h"
-#include "widgets/popup.h"
-#include "widgets/pulldownmenu.h"
 
 #include <QWidget>
-
-namespace {
-
-// "text;" for every value of the proxy's range; empty while it is not bound.
-QString choiceTexts(IMemAPI* api, TMemProxy& proxy)
-{
-    double value = 0, lowest = 0, highest = 0;
-    bool known = false;
-    proxy.getInformation(value, lowest, highest, known);
-    QString texts;
-    if (!known)
-        return texts;
-    for (int v = int(lowest); v <= int(highest); ++v) {
-        QString text;
-        api->MAPI_valueText(proxy.instance, 0, &text, nullptr, v, 0, proxy.element, proxy.parameter);
-        texts += text + QLatin1Char(';');
-    }
-    return texts;
-}
-
-} // namespace
 
 void AssignStripLayers(QObject* parent, IMemAPI* api, const char* className, int start, int step)
 {
@@ -39,19 +16,4 @@ void AssignStripLayers(QObject* parent, IMemAPI* api, const char* className, int
             layer += step;
         }
     }
-}
-
-void FillPopupLabels(IMemAPI* api, const QList<CPopup*>& popups)
-{
-    for (CPopup* popup : popups) {
-        popup->setLabels(choiceTexts(api, *popup));
-        popup->process(nullptr, 0, 0);
-        popup->repaint();
-    }
-}
-
-void fillPullDownMenu(IMemAPI* api, CPullDownMenu* menu)
-{
-    menu->setMenuItemList(choiceTexts(api, *menu));
-    menu->process(nullptr, 0, 0);
 }

@@ -1,15 +1,11 @@
 #pragma once
-// Helpers of the strips: layers for a row of strips, and the choice texts of selectors
-// taken from the memory API.
+// Helpers of the strips: the widgets a strip registered and layers for a row of strips.
 #include <QList>
 
 #include <cstdint>
 
-class CPopup;
-class CPullDownMenu;
 class IMemAPI;
 class QObject;
-class TMemProxy;
 class QWidget;
 
 // The widgets a strip registered and the layer bits of those registered with the flag; a
@@ -30,7 +26,3 @@ struct RegisteredWidgets {
 // Applies layers start, start + step, ... to the descendants of parent of that class, in
 // creation order; nothing without a memory API.
 void AssignStripLayers(QObject* parent, IMemAPI* api, const char* className, int start, int step);
-// Labels of every value of each popup's range, refreshed and repainted.
-void FillPopupLabels(IMemAPI* api, const QList<CPopup*>& popups);
-// The menu items of a pull-down menu over its range, refreshed.
-void fillPullDownMenu(IMemAPI* api, CPullDownMenu* menu);

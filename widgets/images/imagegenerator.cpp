@@ -1,5 +1,6 @@
 #include "widgets/images/imagegenerator.h"
 
+#include "widgets/images/commondetailpainter.h"
 #include "widgets/images/painters.h"
 
 #include <functional>
@@ -25,6 +26,49 @@ struct Entry {
 QString tabName(const char* prefix, int n)
 {
     return QStringLiteral("terla_%1-%2-TabBtn.png").arg(QLatin1String(prefix)).arg(n);
+}
+
+// The cells of a range, every step-th one.
+std::vector<DetailCell> cellRange(int first, int last, int step = 1)
+{
+    std::vector<DetailCell> cells;
+    for (int n = first; n <= last; n += step)
+        cells.push_back({n});
+    return cells;
+}
+
+std::vector<DetailCell> joined(std::vector<DetailCell> cells, const std::vector<DetailCell>& more)
+{
+    cells.insert(cells.end(), more.begin(), more.end());
+    return cells;
+}
+
+// The common-detail pages, the cells in use as the window lays them out.
+void addCommonDetailPages(std::vector<Entry>& table)
+{
+    const QSize page(616, 359);
+    const struct {
+        const char* name;
+        std::vector<DetailCell> cells;
+        const char* title;
+    } pages[] = {
+        {"terla_CommonDetailArpeggiator.png",
+         joined({{0}, {1, true}}, joined(cellRange(3, 13), {{15}, {18}, {19}})), ""},
+        {"terla_CommonDetailReverb.png", joined({{0, true}, {2}, {4}}, cellRange(8, 38, 2)), ""},
+        {"terla_CommonDetailChorus.png", joined({{0, true}, {2}, {4}, {6}}, cellRange(8, 38, 2)), ""},
+        {"terla_CommonDetailMEQ.png",
+         joined(cellRange(0, 6), joined(cellRange(8, 10), joined(cellRange(12, 14), cellRange(16, 19)))), ""},
+        {"terla_CommonDetailInsertionSw.png", joined(cellRange(0, 15), {{17}, {18}}), ""},
+        {"terla_CommonDetailControlNumber.png", cellRange(0, 4), ""},
+        {"terla_CommonDetailName.png", {{0, true}, {2}}, ""},
+        {"terla_CommonDetailMasterEffect.png", {}, "MASTER EFFECT"},
+    };
+    for (const auto& entry : pages) {
+        const std::vector<DetailCell> cells = entry.cells;
+        const QString title = QString::fromLatin1(entry.title);
+        table.push_back({entry.name, page, [page, cells, title] { return paintCommonDetailPage(page, cells, title); }});
+    }
+    table.push_back({"terla_CommonDetailTab.png", {616, 40}, [] { return paintCommonDetailHeader({616, 40}); }});
 }
 
 void addTabs(std::vector<Entry>& table, const char* prefix, const QStringList& labels)
@@ -57,6 +101,7 @@ std::vector<Entry> buildTable()
         {"terla_MasterStrip.png", {91, 428}, [] { return paintMasterStripPanel({91, 428}); }},
         {"terla_MainMixerView.png", {841, 511}, [] { return paintMixerViewPanel({841, 511}); }},
     };
+    addCommonDetailPages(table);
     addTabs(table, "Com", {"ARP", "REV", "CHO", "MEQ", "MFX", "INS", "CTRL", "NAME"});
     addTabs(table, "Prt", {"GEN", "NOTE", "PITCH", "AEG", "FEG", "EQ", "RCV"});
     return table;
