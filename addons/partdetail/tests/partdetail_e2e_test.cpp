@@ -3,7 +3,10 @@
 // window, and that window's knobs reach the rack with the part's own messages.
 #include "host/app/hostports.h"
 #include "host/tests/inprocesshost.h"
+#include "memapi/imemapi.h"
 #include "memapi/memproxy.h"
+#include "utilities/iclientservices.h"
+#include "utilities/windowkinds.h"
 #include "platform/midiloopback.h"
 #include "simdevice/simulatedrack.h"
 
@@ -101,6 +104,21 @@ protected:
 
     SimulatedRack& rack() { return m_program->ports().rack(); }
 
+    // The shell's client services, through the memory API of the mixer's controls.
+    IClientServices* services()
+    {
+        QAbstractButton* edit = editButtonOfStrip(0);
+        auto* pan = edit ? edit->window()->findChild<QDial*>(QStringLiteral("ChPan")) : nullptr;
+        auto* proxy = dynamic_cast<TMemProxy*>(pan);
+        return proxy && proxy->memAPI() ? proxy->memAPI()->MAPI_cs() : nullptr;
+    }
+    QWidget* openPartFeature(int feature)
+    {
+        QWidget* window = nullptr;
+        services()->UI_openFeature(&PartDetailWindowKind, feature, &window, nullptr, true);
+        return window;
+    }
+
     std::unique_ptr<HostProgram> m_program;
 };
 
@@ -149,6 +167,33 @@ TEST_F(PartDetailEndToEnd, Strip3sEditOpensPart3sWindowWhoseCutoffKnobDrivesPart
     for (int part : {0, 1, 3, 15})
         EXPECT_EQ(rack().editByte(MixPart, part, CutoffParameter), DefaultCutoff) << "part " << part + 1;
     EXPECT_EQ(rack().editByte(MixPart, 2, ResonanceParameter), DefaultResonance);
+
+    EXPECT_EQ(quit(*m_program), 0);
+}
+
+// Features 1 to 16 and 17 to 32 open the same part's window; the second kind first closes
+// the other part windows.
+TEST_F(PartDetailEndToEnd, AnExclusiveFeatureOpensItsPartsWindowAloneAndTheMenuOneBesideOthers)
+{
+    ASSERT_TRUE(startProgram());
+    ASSERT_NE(services(), nullptr);
+    openPartFeature(3);
+    QScrollArea* third = shownWindow(QStringLiteral("Part Detail 3"));
+    ASSERT_NE(third, nullptr);
+    openPartFeature(5);
+    QScrollArea* fifth = shownWindow(QStringLiteral("Part Detail 5"));
+    ASSERT_NE(fifth, nullptr);
+    EXPECT_TRUE(third->isVisible()) << "a menu feature closes no other part window";
+
+    openPartFeature(21);
+    EXPECT_EQ(shownWindow(QStringLiteral("Part Detail 5")), fifth) << "feature 21 is part 5's window";
+    EXPECT_TRUE(waitFor([&] {
+        for (QWidget* widget : QApplication::allWidgets()) {
+            if (widget->windowTitle() == QLatin1String("Part Detail 3") && widget->isVisible())
+                return false;
+        }
+        return true;
+    })) << "the exclusive feature closed part 3's window";
 
     EXPECT_EQ(quit(*m_program), 0);
 }
