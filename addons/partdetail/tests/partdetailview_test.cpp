@@ -413,6 +413,14 @@ TEST_F(PartDetailView, RendersEveryPage)
         EXPECT_NE(shot.pixelColor(600, 190), QColor(Qt::black)) << p;
         EXPECT_NE(shot.pixelColor(600, 190), shot.pixelColor(600, 10)) << p;
     }
+    // On a drum voice the filter page keeps only cutoff and resonance.
+    write(BankMSB, 0x7F);
+    write(BankLSB, 0x00);
+    const Cell depth = cellOf(detail->pageFrames[4], "FEkMixPart/kPartFEGDepth");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return depth.knob->isHidden(); }, 2000));
+    detail->showPage(4);
+    const QImage drum = window->grab().toImage();
+    EXPECT_TRUE(drum.save(QStringLiteral(TERLA_RENDER_DIR "/partdetail-feg-drum.png")));
     window.reset();
     addOn->Release();
 }
