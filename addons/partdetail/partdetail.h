@@ -2,6 +2,8 @@
 // The part-detail form: seven tab pages of one part's parameters built from the page
 // table, the part's number, and its bank and voice names, whose notifiers also show and
 // hide the controls that do not apply to the part's voice.
+#include "addons/partdetail/partdetailpagetable.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -15,7 +17,7 @@ class QStackedWidget;
 class PartDetail : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int PageCount = 7;
+    static constexpr int PageCount = PartDetailPageTable::PageCount;
 
     PartDetail(QWidget* parent, const char* name);
     ~PartDetail() override;

@@ -33,7 +33,7 @@ int partOfFeature(int id)
 QStringList partDetailImageNames()
 {
     QStringList names = {"terla_knob1states.png", "terla_OFF_TRX.png"};
-    for (int n = 0; n < 7; ++n)
+    for (int n = 0; n < PartDetail::PageCount; ++n)
         names << QStringLiteral("terla_Prt-%1-TabBtn.png").arg(n);
     names << "terla_PartDetailAEG.png" << "terla_PartDetailFEG.png" << "terla_PartDetailGeneral.png"
           << "terla_PartDetailNoteVelo.png" << "terla_PartDetailPartEQ.png" << "terla_PartDetailPitch.png"
