@@ -35,11 +35,8 @@ HRESULT PartDetailIEditorExtensions::SetContext(IMemAPI* api)
         return 0;
     memAPI_ = api;
     connectMemAPI(api);
-    if (api) {
+    if (api)
         api->MAPI_applyLayer(this, layerNumber());
-        // The controls are bound only now: show or hide them for the part's voice.
-        voicesChanged(0);
-    }
     rebuildAddressMap();
     return 0;
 }
