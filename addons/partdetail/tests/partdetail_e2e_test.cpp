@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QDial>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QTest>
@@ -167,6 +168,43 @@ TEST_F(PartDetailEndToEnd, Strip3sEditOpensPart3sWindowWhoseCutoffKnobDrivesPart
     for (int part : {0, 1, 3, 15})
         EXPECT_EQ(rack().editByte(MixPart, part, CutoffParameter), DefaultCutoff) << "part " << part + 1;
     EXPECT_EQ(rack().editByte(MixPart, 2, ResonanceParameter), DefaultResonance);
+
+    EXPECT_EQ(quit(*m_program), 0);
+}
+
+TEST_F(PartDetailEndToEnd, TheWindowsMenuHoldsAPartDetailPopupWithTheSixteenParts)
+{
+    ASSERT_TRUE(startProgram());
+    QMenu* popup = nullptr;
+    waitFor([&] {
+        for (QWidget* widget : QApplication::allWidgets()) {
+            auto* menu = qobject_cast<QMenu*>(widget);
+            if (menu && menu->title() == QLatin1String("Part Detail "))
+                popup = menu;
+        }
+        return popup != nullptr;
+    });
+    ASSERT_NE(popup, nullptr);
+    QStringList items;
+    for (QAction* action : popup->actions()) {
+        if (!action->isSeparator())
+            items << action->text();
+    }
+    QStringList expected;
+    for (int part = 1; part <= 16; ++part)
+        expected << QStringLiteral("Part %1").arg(part);
+    EXPECT_EQ(items, expected);
+    bool inWindowsMenu = false;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* menu = qobject_cast<QMenu*>(widget);
+        if (menu && menu->title() == QLatin1String("&Windows") && menu->actions().contains(popup->menuAction()))
+            inWindowsMenu = true;
+    }
+    EXPECT_TRUE(inWindowsMenu);
+
+    // Its last item opens part 16's window.
+    popup->actions().last()->trigger();
+    EXPECT_NE(shownWindow(QStringLiteral("Part Detail 16")), nullptr);
 
     EXPECT_EQ(quit(*m_program), 0);
 }
