@@ -193,7 +193,7 @@ TEST_F(PartDetailEndToEnd, TheWindowsMenuHoldsAPartDetailPopupWithTheSixteenPart
     QStringList expected;
     for (int part = 1; part <= 16; ++part)
         expected << QStringLiteral("Part %1").arg(part);
-    EXPECT_EQ(items, expected);
+    EXPECT_EQ(items.join(", ").toStdString(), expected.join(", ").toStdString());
     bool inWindowsMenu = false;
     for (QWidget* widget : QApplication::allWidgets()) {
         auto* menu = qobject_cast<QMenu*>(widget);
