@@ -195,6 +195,24 @@ TEST_F(PartDetailView, ControlsBindToTheWindowsPart)
     EXPECT_TRUE(QTest::qWaitFor([&] { return cutoff.knob->value() == 0x21; }, 2000)) << cutoff.knob->value();
 }
 
+// Every named address of the page table names a parameter of the part.
+TEST_F(PartDetailView, EveryAddressedControlIsBound)
+{
+    attach(7);
+    int bound = 0;
+    for (QWidget* widget : view->findChildren<QWidget*>()) {
+        auto* proxy = dynamic_cast<TMemProxy*>(widget);
+        if (!proxy || proxy->namedAddress().isEmpty())
+            continue;
+        EXPECT_TRUE(proxy->isConnected()) << proxy->namedAddress().toStdString();
+        EXPECT_EQ(proxy->instance, 7) << proxy->namedAddress().toStdString();
+        ++bound;
+    }
+    // Sliders and knobs of 34 value cells (4, 6, 6, 4, 7 and 7 on the first six pages), and
+    // 18 switches (one each on the general and pitch pages, 16 receive switches).
+    EXPECT_EQ(bound, 2 * 34 + 18);
+}
+
 TEST_F(PartDetailView, BankAndVoiceLabelsShowThePartsBankAndVoice)
 {
     attach(5);
