@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -34,6 +35,7 @@ constexpr int BankLSB = 0x01;
 constexpr int Program = 0x02;
 constexpr int Cutoff = 0x17;
 constexpr int Resonance = 0x18;
+constexpr int EditorSwitches = 0x02;
 
 // The controls of one cell: everything on the page frame bound to the address, and the
 // label that follows them.
@@ -195,22 +197,65 @@ TEST_F(PartDetailView, ControlsBindToTheWindowsPart)
     EXPECT_TRUE(QTest::qWaitFor([&] { return cutoff.knob->value() == 0x21; }, 2000)) << cutoff.knob->value();
 }
 
-// Every named address of the page table names a parameter of the part.
-TEST_F(PartDetailView, EveryAddressedControlIsBound)
+// Every control of the pages is bound to its parameter of the window's part (37 pp ll, or
+// the switch bit of 02 pp bb).
+TEST_F(PartDetailView, EveryControlIsBoundToItsParameterOfThePart)
 {
     attach(7);
-    int bound = 0;
+    const std::map<QString, std::pair<int, int>> expected = {
+        {"FEkMixPart/kPartRcvCh", {MixPart, 0x03}},          {"FEkMixPart/kPartPartMode", {MixPart, 0x04}},
+        {"FEkMixPart/kPartOutputSel", {MixPart, 0x1E}},      {"FEkMixPart/kPartVoicePanSw", {MixPart, 0x24}},
+        {"FEkMixPart/kPartDryLevel", {MixPart, 0x15}},       {"FEkMixPart/kPartNoteLmtLo", {MixPart, 0x07}},
+        {"FEkMixPart/kPartNoteLmtHi", {MixPart, 0x08}},      {"FEkMixPart/kPartVeloLmtLo", {MixPart, 0x05}},
+        {"FEkMixPart/kPartVeloLmtHi", {MixPart, 0x06}},      {"FEkMixPart/kPartVeloSnsDepth", {MixPart, 0x0B}},
+        {"FEkMixPart/kPartVeloSnsOfst", {MixPart, 0x0C}},    {"FEkMixPart/kPartDetune", {MixPart, 0x10}},
+        {"FEkMixPart/kPartNoteShift", {MixPart, 0x16}},      {"FEkMixPart/kPartPBRngUp", {MixPart, 0x09}},
+        {"FEkMixPart/kPartPBRngLo", {MixPart, 0x0A}},        {"FEkMixPart/kPartPortamentoSw", {MixPart, 0x1A}},
+        {"FEkMixPart/kPartPortamentoTime", {MixPart, 0x1B}}, {"FEkMixPart/kPartPortamentoMode", {MixPart, 0x1C}},
+        {"FEkMixPart/kPartAEGAttackTime", {MixPart, 0x23}},  {"FEkMixPart/kPartAEGDecay2Time", {MixPart, 0x25}},
+        {"FEkMixPart/kPartAEGDecay2Lvl", {MixPart, 0x22}},   {"FEkMixPart/kPartAEGReleaseTime", {MixPart, 0x26}},
+        {"FEkMixPart/kPartCutoff", {MixPart, 0x17}},         {"FEkMixPart/kPartResonance", {MixPart, 0x18}},
+        {"FEkMixPart/kPartFEGDepth", {MixPart, 0x2C}},       {"FEkMixPart/kPartFEGAttackTime", {MixPart, 0x28}},
+        {"FEkMixPart/kPartFEGDecay2Time", {MixPart, 0x2A}},  {"FEkMixPart/kPartFEGDecay2Lvl", {MixPart, 0x27}},
+        {"FEkMixPart/kPartFEGReleaseTime", {MixPart, 0x2B}}, {"FEkMixPart/kPartEQLoFreq", {MixPart, 0x2E}},
+        {"FEkMixPart/kPartEQLoGain", {MixPart, 0x30}},       {"FEkMixPart/kPartEQHiFreq", {MixPart, 0x36}},
+        {"FEkMixPart/kPartEQHiGain", {MixPart, 0x38}},       {"FEkMixPart/kPartEQMidFreq", {MixPart, 0x32}},
+        {"FEkMixPart/kPartEQMidGain", {MixPart, 0x34}},      {"FEkMixPart/kPartEQResonance", {MixPart, 0x35}},
+        {"FEkEditorSwitches/kPartArpeggioSw", {EditorSwitches, 0x01}},
+        {"FEkEditorSwitches/kPartControlSw", {EditorSwitches, 0x02}},
+        {"FEkEditorSwitches/kPartBankSw", {EditorSwitches, 0x03}},
+        {"FEkEditorSwitches/kPartProgramSw", {EditorSwitches, 0x04}},
+        {"FEkEditorSwitches/kPartAfterTouchSw", {EditorSwitches, 0x05}},
+        {"FEkEditorSwitches/kPartPitchBendSw", {EditorSwitches, 0x06}},
+        {"FEkEditorSwitches/kPartVolSw", {EditorSwitches, 0x08}},
+        {"FEkEditorSwitches/kPartPanSw", {EditorSwitches, 0x09}},
+        {"FEkEditorSwitches/kPartSustnSw", {EditorSwitches, 0x0B}},
+        {"FEkEditorSwitches/kPartModSw", {EditorSwitches, 0x0D}},
+        {"FEkEditorSwitches/kPartFootCtrl1Sw", {EditorSwitches, 0x12}},
+        {"FEkEditorSwitches/kPartFootCtrl2Sw", {EditorSwitches, 0x10}},
+        {"FEkEditorSwitches/kPartFootSwitchSw", {EditorSwitches, 0x11}},
+        {"FEkEditorSwitches/kPartBreathSw", {EditorSwitches, 0x13}},
+        {"FEkEditorSwitches/kPartAssign1Sw", {EditorSwitches, 0x14}},
+        {"FEkEditorSwitches/kPartAssign2Sw", {EditorSwitches, 0x15}},
+    };
+    std::map<QString, int> seen;
     for (QWidget* widget : view->findChildren<QWidget*>()) {
         auto* proxy = dynamic_cast<TMemProxy*>(widget);
         if (!proxy || proxy->namedAddress().isEmpty())
             continue;
-        EXPECT_TRUE(proxy->isConnected()) << proxy->namedAddress().toStdString();
-        EXPECT_EQ(proxy->instance, 7) << proxy->namedAddress().toStdString();
-        ++bound;
+        const QString name = proxy->namedAddress();
+        const auto found = expected.find(name);
+        ASSERT_NE(found, expected.end()) << name.toStdString();
+        EXPECT_TRUE(proxy->isConnected()) << name.toStdString();
+        EXPECT_EQ(proxy->element, found->second.first) << name.toStdString();
+        EXPECT_EQ(proxy->instance, 7) << name.toStdString();
+        EXPECT_EQ(proxy->parameter, found->second.second) << name.toStdString();
+        ++seen[name];
     }
-    // Sliders and knobs of 34 value cells (4, 6, 6, 4, 7 and 7 on the first six pages), and
-    // 18 switches (one each on the general and pitch pages, 16 receive switches).
-    EXPECT_EQ(bound, 2 * 34 + 18);
+    // Each value cell has its slider and knob, each switch cell its button.
+    EXPECT_EQ(seen.size(), expected.size());
+    for (const auto& [name, count] : seen)
+        EXPECT_EQ(count, name.endsWith("Sw") ? 1 : 2) << name.toStdString();
 }
 
 TEST_F(PartDetailView, BankAndVoiceLabelsShowThePartsBankAndVoice)
