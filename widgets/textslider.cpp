@@ -120,6 +120,16 @@ void CTextSlider::valueChange()
 
 void CTextSlider::rangeChange() { look_.invalidate(); }
 
+void CTextSlider::applyValue(int value, int, uint32_t)
+{
+    const int before = this->value();
+    setValue(value);
+    // A refresh that keeps the value still brings its text: the slider may have been
+    // polished before it was bound.
+    if (this->value() == before)
+        refreshText();
+}
+
 void CTextSlider::acceptNum(double number)
 {
     if (!memAPI())

@@ -114,7 +114,7 @@ protected:
 
     bool hasRange() const override { return true; }
     void applyRange(int minValue, int maxValue) override { setRange(minValue, maxValue); }
-    void applyValue(int value, int, uint32_t) override { setValue(value); }
+    void applyValue(int value, int, uint32_t) override;
 
 private:
     void init();

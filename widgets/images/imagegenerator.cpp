@@ -79,6 +79,28 @@ void addTabs(std::vector<Entry>& table, const char* prefix, const QStringList& l
     }
 }
 
+// The part-detail pages, with the cells each page uses; the voice name of the first page
+// reaches into the empty cell beside it.
+void addPartDetailPanels(std::vector<Entry>& table)
+{
+    const struct {
+        const char* name;
+        const char* title;
+        uint32_t cells, wide;
+    } pages[] = {{"terla_PartDetailGeneral.png", "GENERAL", 0xFB, 0x02}, {"terla_PartDetailNoteVelo.png", "NOTE/VELO", 0x3F, 0},
+                 {"terla_PartDetailPitch.png", "PITCH", 0x7F, 0},          {"terla_PartDetailAEG.png", "AMP EG", 0x0F, 0},
+                 {"terla_PartDetailFEG.png", "FILTER", 0xF7, 0},           {"terla_PartDetailPartEQ.png", "PART EQ", 0x7F, 0},
+                 {"terla_PartDetailRcvSw.png", "RECEIVE", 0xFFFF, 0}};
+    for (const auto& page : pages) {
+        const QString title = QString::fromLatin1(page.title);
+        const uint32_t cells = page.cells;
+        const uint32_t wide = page.wide;
+        table.push_back(
+            {page.name, {616, 155}, [title, cells, wide] { return paintPartDetailPage({616, 155}, title, cells, wide); }});
+    }
+    table.push_back({"terla_PartDetailTab.png", {616, 40}, [] { return paintPartDetailHeader({616, 40}); }});
+}
+
 std::vector<Entry> buildTable()
 {
     std::vector<Entry> table = {
@@ -104,6 +126,7 @@ std::vector<Entry> buildTable()
     addCommonDetailPages(table);
     addTabs(table, "Com", {"ARP", "REV", "CHO", "MEQ", "MFX", "INS", "CTRL", "NAME"});
     addTabs(table, "Prt", {"GEN", "NOTE", "PITCH", "AEG", "FEG", "EQ", "RCV"});
+    addPartDetailPanels(table);
     return table;
 }
 

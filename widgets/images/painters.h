@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QString>
 
+#include <cstdint>
+
 namespace WidgetImages {
 
 // A knob strip of `steps` square cells of `diameter`, turning from -135 to +135 degrees;
@@ -22,5 +24,11 @@ QImage paintHeaderStrip(const QSize& cell, int rows);
 QImage paintChannelStripPanel(const QSize& size);
 QImage paintMasterStripPanel(const QSize& size);
 QImage paintMixerViewPanel(const QSize& size);
+// A part-detail page: a light plate titled at its top left, with a well and caption strip
+// for each cell whose bit is set in `usedCells` (cell n is bit n, eight cells to a row);
+// the wells of `wideCells` reach over the next cell.
+QImage paintPartDetailPage(const QSize& size, const QString& title, uint32_t usedCells, uint32_t wideCells);
+// The part-detail header behind the tab buttons, with the part number's display.
+QImage paintPartDetailHeader(const QSize& size);
 
 } // namespace WidgetImages

@@ -94,6 +94,16 @@ TEST_F(TextSlider, Texts)
     EXPECT_EQ(slider->valueText(), QStringLiteral("v125"));
 }
 
+// The window was shown, and the slider polished, before the binding; a binding that
+// keeps the slider's value still brings the value's text.
+TEST_F(TextSlider, ABindingThatKeepsTheValueShowsItsText)
+{
+    ASSERT_EQ(slider->value(), 0);
+    slider->setUseTableId(true);
+    bindTo(0, 127, 0);
+    EXPECT_EQ(slider->valueText(), QStringLiteral("v0"));
+}
+
 TEST_F(TextSlider, UnboundTheTextStays)
 {
     slider->setValueText(QStringLiteral("--"));
