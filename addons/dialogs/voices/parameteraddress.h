@@ -12,8 +12,9 @@ struct ParameterAddress {
     int16_t parameter = -1;
     int16_t instance = -1;
 
-    // False for a name that nothing resolves: such an address is never read or written.
-    bool valid() const { return element >= 0 && parameter >= 0; }
+    // False for a name that nothing resolves, or an instance not yet chosen: such an
+    // address is never read or written.
+    bool valid() const { return element >= 0 && parameter >= 0 && instance >= 0; }
 
     // The first entry of the name; invalid without an API or an entry.
     static ParameterAddress resolve(IMemAPI* api, const QString& name);
