@@ -25,6 +25,7 @@ constexpr int kMaxCategories = 256;
 // No user bank holds more voices than this.
 constexpr int kMaxVoices = 1024;
 constexpr int kPrefixLength = 4;
+constexpr int kFontPointSize = 8;
 
 QString withBackslashes(QString text)
 {
@@ -48,6 +49,11 @@ StoreDialog::StoreDialog(QWidget* parent, const QString& name, bool modal, Qt::W
     setObjectName(name.isEmpty() ? QStringLiteral("StoreDialog") : name);
     setModal(modal);
     setMinimumSize(294, 373);
+    // The fixed geometry holds its labels in the dialog font's small size.
+    QFont small = font();
+    small.setPointSize(kFontPointSize);
+    small.setStretch(QFont::SemiCondensed);
+    setFont(small);
 
     groupBox1 = new QGroupBox(this);
     groupBox1->setObjectName(QStringLiteral("groupBox1"));
@@ -175,6 +181,7 @@ void StoreDialog::MemBankComboBox_activated(int)
         if (text.isEmpty())
             break;
         auto* row = new QTreeWidgetItem(cVoiceList, {QString::asprintf("%3d", n + 1), text});
+        row->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
         if (n == currentNumber)
             remembered = row;
     }

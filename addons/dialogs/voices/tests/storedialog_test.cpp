@@ -4,6 +4,7 @@
 #include "addons/dialogs/voices/tests/voicedialogfixture.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -185,6 +186,23 @@ TEST_F(StoreDialogTest, TheBareFormListsNothingAndStoresNothing)
         QTest::mouseClick(shown.StoreButton, Qt::LeftButton);
         EXPECT_TRUE(shown.isVisible());
         QTest::mouseClick(shown.CancelButton, Qt::LeftButton);
+    });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StoreDialogTest, Renders)
+{
+    loadVoice(NormalUser2, 5);
+    QDir().mkpath(TERLA_RENDER_DIR);
+    auto* dialog = new TestStoreDialog(api);
+    run<TestStoreDialog>(dialog, [&](TestStoreDialog& shown) {
+        shown.resize(shown.minimumSize());
+        const QImage shot = shown.grab().toImage();
+        EXPECT_TRUE(shot.save(QStringLiteral(TERLA_RENDER_DIR "/storedialog.png")));
+        EXPECT_EQ(shot.size(), QSize(294, 373));
     });
 }
 

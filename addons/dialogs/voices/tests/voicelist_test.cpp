@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
@@ -322,6 +323,29 @@ TEST_F(VoiceListTest, AListWhoseMemoryAPIGoesClosesWithoutWriting)
         EXPECT_TRUE(writes.empty());
     });
     EXPECT_EQ(result, QDialog::Rejected);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VoiceListTest, RendersInBothModes)
+{
+    setVoiceCategory(3, 4, 0x01);
+    setVoiceCategory(1, 2, 0x01);
+    setPartVoice(63, 0, 4);
+    QDir().mkpath(TERLA_RENDER_DIR);
+    for (const auto& [mode, file] : {std::pair<int, const char*> {VoiceList::BankMode, "/voicelist-bank.png"},
+                                     {VoiceList::CategoryMode, "/voicelist-category.png"}}) {
+        setSearchMode(mode);
+        auto* list = newList();
+        run<TestVoiceList>(list, [&](TestVoiceList& shown) {
+            shown.resize(shown.minimumSize());
+            const QImage shot = shown.grab().toImage();
+            EXPECT_TRUE(shot.save(QString::fromLatin1(TERLA_RENDER_DIR) + QLatin1String(file))) << file;
+            EXPECT_EQ(shot.size(), QSize(273, 313)) << file;
+        });
+    }
 }
 
 } // namespace
