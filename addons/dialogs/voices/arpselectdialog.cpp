@@ -2,18 +2,17 @@
 #include "addons/dialogs/voices/arpselectdialog.h"
 
 #include "addons/dialogs/voices/companionwatch.h"
+#include "addons/dialogs/voices/listform.h"
 #include "addons/dialogs/voices/valuelist.h"
 #include "addons/dialogs/voices/zlistbox.h"
 #include "utilities/dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -32,37 +31,13 @@ ArpSelectDialog::ArpSelectDialog(QWidget* parent, const QString& name, bool moda
     setModal(modal);
     setMinimumSize(274, 328);
 
-    auto* dialogLayout = new QVBoxLayout(this);
-    dialogLayout->setObjectName(QStringLiteral("ArpSelectDialogLayout"));
-    dialogLayout->setContentsMargins(11, 11, 11, 11);
-    dialogLayout->setSpacing(6);
-
-    listLayout_ = new QVBoxLayout;
-    listLayout_->setObjectName(QStringLiteral("layout5"));
-    listLayout_->setSpacing(6);
-    textLabel1 = new QLabel(this);
-    textLabel1->setObjectName(QStringLiteral("textLabel1"));
-    BankCombo = new QComboBox(this);
-    BankCombo->setObjectName(QStringLiteral("BankCombo"));
-    ArpListBox = new ZListBox(this, QStringLiteral("ArpListBox"));
-    listLayout_->addWidget(textLabel1);
-    listLayout_->addWidget(BankCombo);
-    listLayout_->addWidget(ArpListBox);
-    dialogLayout->addLayout(listLayout_);
-
-    auto* buttonLayout = new QHBoxLayout;
-    buttonLayout->setObjectName(QStringLiteral("layout4"));
-    MonitorCheck = new QCheckBox(this);
-    MonitorCheck->setObjectName(QStringLiteral("MonitorCheck"));
-    OKButton = new QPushButton(this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    buttonLayout->addWidget(MonitorCheck);
-    buttonLayout->addWidget(OKButton);
-    buttonLayout->addWidget(CancelButton);
-    dialogLayout->addLayout(buttonLayout);
+    form_ = ListForm::build(this, QStringLiteral("ArpSelectDialogLayout"), QStringLiteral("ArpListBox"));
+    textLabel1 = form_.textLabel1;
+    BankCombo = form_.BankCombo;
+    ArpListBox = form_.list;
+    MonitorCheck = form_.MonitorCheck;
+    OKButton = form_.OKButton;
+    CancelButton = form_.CancelButton;
 
     languageChange();
 
@@ -76,12 +51,7 @@ ArpSelectDialog::ArpSelectDialog(QWidget* parent, const QString& name, bool moda
 void ArpSelectDialog::languageChange()
 {
     setWindowTitle(tr("Arp Select"));
-    textLabel1->setText(tr("Bank:"));
-    BankCombo->clear();
-    BankCombo->addItems({tr("Preset"), tr("User")});
-    MonitorCheck->setText(tr("Monitor"));
-    OKButton->setText(tr("OK"));
-    CancelButton->setText(tr("Cancel"));
+    form_.setTexts();
 }
 
 ParameterAddress ArpSelectDialog::address()
@@ -120,10 +90,7 @@ void ArpSelectDialog::execute()
     getArpValue(startValue_, minVal, maxVal);
     updateList(startValue_);
     MonitorCheck->hide();
-    BankCombo->hide();
-    textLabel1->hide();
-    listLayout_->removeWidget(BankCombo);
-    listLayout_->removeWidget(textLabel1);
+    form_.takeOutBank();
     NS_Utilities::execDialog(this);
     if (self)
         deleteLater();

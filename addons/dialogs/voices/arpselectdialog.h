@@ -3,6 +3,7 @@
 // audition phrase. Every highlighted entry is written at once; OK keeps it, Cancel writes
 // the starting value back. The parameter, its range and the caption come from the hooks,
 // which the bare form answers with nothing.
+#include "addons/dialogs/voices/listform.h"
 #include "addons/dialogs/voices/parameteraddress.h"
 
 #include <QDialog>
@@ -12,7 +13,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QVBoxLayout;
 class ZListBox;
 
 class ArpSelectDialog : public QDialog {
@@ -57,7 +57,7 @@ private:
     ParameterAddress address();
 
     CompanionWatch* watch_;
-    QVBoxLayout* listLayout_;
+    ListForm form_;
     int startValue_ = 0;
     int mode_ = PresetMode;
 };

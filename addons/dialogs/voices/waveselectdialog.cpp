@@ -2,6 +2,7 @@
 #include "addons/dialogs/voices/waveselectdialog.h"
 
 #include "addons/dialogs/voices/companionwatch.h"
+#include "addons/dialogs/voices/listform.h"
 #include "addons/dialogs/voices/valuelist.h"
 #include "addons/dialogs/voices/zlistbox.h"
 #include "memapi/imemapi.h"
@@ -9,12 +10,9 @@
 #include "utilities/iterlavoicedata.h"
 
 #include <QCheckBox>
-#include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 constexpr int kElementCount = 4;
@@ -27,37 +25,13 @@ WaveSelectDialog::WaveSelectDialog(QWidget* parent, const QString& name, bool mo
     setModal(modal);
     setMinimumSize(263, 344);
 
-    auto* dialogLayout = new QVBoxLayout(this);
-    dialogLayout->setObjectName(QStringLiteral("WaveSelectDialogLayout"));
-    dialogLayout->setContentsMargins(11, 11, 11, 11);
-    dialogLayout->setSpacing(6);
-
-    listLayout_ = new QVBoxLayout;
-    listLayout_->setObjectName(QStringLiteral("layout5"));
-    listLayout_->setSpacing(6);
-    textLabel1 = new QLabel(this);
-    textLabel1->setObjectName(QStringLiteral("textLabel1"));
-    BankCombo = new QComboBox(this);
-    BankCombo->setObjectName(QStringLiteral("BankCombo"));
-    WaveListBox = new ZListBox(this, QStringLiteral("WaveListBox"));
-    listLayout_->addWidget(textLabel1);
-    listLayout_->addWidget(BankCombo);
-    listLayout_->addWidget(WaveListBox);
-    dialogLayout->addLayout(listLayout_);
-
-    auto* buttonLayout = new QHBoxLayout;
-    buttonLayout->setObjectName(QStringLiteral("layout4"));
-    MonitorCheck = new QCheckBox(this);
-    MonitorCheck->setObjectName(QStringLiteral("MonitorCheck"));
-    OKButton = new QPushButton(this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    buttonLayout->addWidget(MonitorCheck);
-    buttonLayout->addWidget(OKButton);
-    buttonLayout->addWidget(CancelButton);
-    dialogLayout->addLayout(buttonLayout);
+    form_ = ListForm::build(this, QStringLiteral("WaveSelectDialogLayout"), QStringLiteral("WaveListBox"));
+    textLabel1 = form_.textLabel1;
+    BankCombo = form_.BankCombo;
+    WaveListBox = form_.list;
+    MonitorCheck = form_.MonitorCheck;
+    OKButton = form_.OKButton;
+    CancelButton = form_.CancelButton;
 
     languageChange();
 
@@ -76,12 +50,7 @@ void WaveSelectDialog::init()
 void WaveSelectDialog::languageChange()
 {
     setWindowTitle(tr("Wave Select"));
-    textLabel1->setText(tr("Bank:"));
-    BankCombo->clear();
-    BankCombo->addItems({tr("Preset"), tr("User")});
-    MonitorCheck->setText(tr("Monitor"));
-    OKButton->setText(tr("OK"));
-    CancelButton->setText(tr("Cancel"));
+    form_.setTexts();
 }
 
 void WaveSelectDialog::setElement(int element)
@@ -117,10 +86,7 @@ void WaveSelectDialog::execute()
         }
         MonitorCheck->hide();
     }
-    BankCombo->hide();
-    textLabel1->hide();
-    listLayout_->removeWidget(BankCombo);
-    listLayout_->removeWidget(textLabel1);
+    form_.takeOutBank();
     NS_Utilities::execDialog(this);
     if (self)
         deleteLater();

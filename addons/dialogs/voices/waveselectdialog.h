@@ -3,6 +3,7 @@
 // names of the wave numbers. Every highlighted wave is written at once; OK keeps it,
 // Cancel writes the starting wave back. The parameter comes from namedAddress(), which the
 // bare form answers with nothing.
+#include "addons/dialogs/voices/listform.h"
 #include "addons/dialogs/voices/parameteraddress.h"
 
 #include <QDialog>
@@ -12,7 +13,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QVBoxLayout;
 class ZListBox;
 
 class WaveSelectDialog : public QDialog {
@@ -52,7 +52,7 @@ private:
     ParameterAddress address();
 
     CompanionWatch* watch_;
-    QVBoxLayout* listLayout_;
+    ListForm form_;
     int startValue_ = 0;
     int minValue_ = 0;
     int maxValue_ = -1;

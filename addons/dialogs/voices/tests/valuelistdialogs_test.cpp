@@ -167,6 +167,22 @@ TEST_F(ValueListDialogs, AnArpEntryWritesItsOwnValuePastAValueWithoutText)
     });
 }
 
+TEST_F(ValueListDialogs, AnArpListWhoseMemoryAPIGoesClosesWithoutWriting)
+{
+    values->arpType = 3;
+    auto* list = newArpList();
+    const int result = run<TestArpSelect>(list, [&](TestArpSelect& shown) {
+        writes.clear();
+        api->Release();
+        api = values = nullptr;
+        EXPECT_FALSE(shown.isVisible());
+        QTest::keyClick(shown.ArpListBox, Qt::Key_Down);
+        QTest::mouseClick(shown.CancelButton, Qt::LeftButton);
+    });
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_TRUE(writes.empty());
+}
+
 TEST_F(ValueListDialogs, TheBareFormsListNothingAndWriteNothing)
 {
     auto* arpList = new ArpSelectDialog(nullptr, {}, true, {});
