@@ -98,13 +98,7 @@ void ArpSelectDialog::execute()
 
 void ArpSelectDialog::getArpValue(int& value, int& minVal, int& maxVal)
 {
-    IMemAPI* api = watch_->api();
-    const ParameterAddress parameter = address();
-    if (!api || !parameter.valid())
-        return;
-    value = parameter.value(api);
-    minVal = parameter.minValue(api);
-    maxVal = parameter.maxValue(api);
+    address().read(watch_->api(), value, minVal, maxVal);
 }
 
 void ArpSelectDialog::updateList(int value)

@@ -43,6 +43,15 @@ int32_t ParameterAddress::maxValue(IMemAPI* api) const
     return api && valid() ? api->MAPI_maxValue(element, parameter, instance, nullptr) : 0;
 }
 
+void ParameterAddress::read(IMemAPI* api, int& current, int& minimum, int& maximum) const
+{
+    if (!api || !valid())
+        return;
+    current = value(api);
+    minimum = minValue(api);
+    maximum = maxValue(api);
+}
+
 void ParameterAddress::write(IMemAPI* api, int32_t newValue) const
 {
     if (api && valid())

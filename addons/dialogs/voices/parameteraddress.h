@@ -24,6 +24,8 @@ struct ParameterAddress {
     int32_t value(IMemAPI* api) const;
     int32_t minValue(IMemAPI* api) const;
     int32_t maxValue(IMemAPI* api) const;
+    // The value with its range; nothing for an invalid address or without an API.
+    void read(IMemAPI* api, int& current, int& minimum, int& maximum) const;
     // A user's edit (flags 0, mode 1); nothing for an invalid address or without an API.
     void write(IMemAPI* api, int32_t newValue) const;
     // The display text of a value (kind 0); empty for an invalid address.

@@ -94,13 +94,7 @@ void WaveSelectDialog::execute()
 
 void WaveSelectDialog::getWaveValue(int& value, int& minVal, int& maxVal)
 {
-    IMemAPI* api = watch_->api();
-    const ParameterAddress parameter = address();
-    if (!api || !parameter.valid())
-        return;
-    value = parameter.value(api);
-    minVal = parameter.minValue(api);
-    maxVal = parameter.maxValue(api);
+    address().read(watch_->api(), value, minVal, maxVal);
 }
 
 void WaveSelectDialog::updateList(int value)
