@@ -286,13 +286,20 @@ void VoiceList::selectByBank(int voice, int lsb, int msb)
         setupAudition();
 }
 
+bool VoiceList::entryIs(int entry, int voice, int lsb, int msb) const
+{
+    if (entry < 0 || entry >= int(entries_.size()))
+        return false;
+    const Entry& candidate = entries_[size_t(entry)];
+    const Bank& bank = banks_[size_t(candidate.row)];
+    return candidate.voice == voice && bank.lsb == lsb && bank.msb == msb;
+}
+
 int VoiceList::findEntry(int voice, int lsb, int msb) const
 {
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        const Entry& entry = entries_[i];
-        const Bank& bank = banks_[size_t(entry.row)];
-        if (entry.voice == voice && bank.lsb == lsb && bank.msb == msb)
-            return int(i);
+    for (int i = 0; i < int(entries_.size()); ++i) {
+        if (entryIs(i, voice, lsb, msb))
+            return i;
     }
     return 0;
 }
@@ -300,15 +307,11 @@ int VoiceList::findEntry(int voice, int lsb, int msb) const
 void VoiceList::selectByCategory(int voice, int lsb, int msb)
 {
     const int entry = findEntry(voice, lsb, msb);
-    const bool found = entry < int(entries_.size()) && entries_[size_t(entry)].voice == voice
-        && banks_[size_t(entries_[size_t(entry)].row)].lsb == lsb
-        && banks_[size_t(entries_[size_t(entry)].row)].msb == msb;
-    const int category = entry < int(entries_.size())
-        ? VoiceCategories::indexOfCode(entries_[size_t(entry)].code)
-        : VoiceCategories::kCount;
+    const int category = entry < int(entries_.size()) ? VoiceCategories::indexOfCode(entries_[size_t(entry)].code)
+                                                      : VoiceCategories::kCount;
     showCategory(entry, category);
     // The part's voice is not listed: the first voice takes its place on the part.
-    if (!found)
+    if (!entryIs(entry, voice, lsb, msb))
         setupAudition();
 }
 

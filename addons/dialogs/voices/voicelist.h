@@ -86,6 +86,8 @@ protected:
 
 private:
     ParameterAddress partAddress(const char* name) const;
+    // Whether the voice-table entry is that voice of the bank with that LSB and MSB.
+    bool entryIs(int entry, int voice, int lsb, int msb) const;
     // The voice and bank row the list shows as current; false when there is none.
     bool currentSelection(int* voice, int* row) const;
     // The kind-7 texts of a bank's voices, up to the first empty one.
