@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs (as root, or through sudo).
+# Installs the Debian packages the build needs (as root, or through sudo). The views ask for
+# "Helvetica" and "arial": fontconfig resolves both to Liberation Sans, which has their widths.
 set -euo pipefail
 packages=(cmake ninja-build g++ clang qt6-base-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libasound2-dev librtmidi-dev pkgconf)
+          libbenchmark-dev libasound2-dev librtmidi-dev pkgconf
+          fontconfig fonts-liberation2)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

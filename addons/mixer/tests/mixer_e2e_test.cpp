@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QDial>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -176,6 +177,24 @@ TEST_F(MixerEndToEnd, TheRacksPanReachesTheControlWithTheMultiItSends)
     EXPECT_TRUE(waitFor([&] { return pan->value() == 0x20; })) << pan->value();
     EXPECT_EQ(std::count(shown.begin(), shown.end(), 0x30), 0);
     EXPECT_EQ(otherPan->value(), DefaultPan);
+
+    EXPECT_EQ(quit(*m_program), 0);
+}
+
+// The mixer has a fixed size: its frame in the workspace has a title bar and a system menu,
+// and neither a minimise nor a maximise button.
+TEST_F(MixerEndToEnd, TheMixersFrameHasNoMinimiseOrMaximiseButton)
+{
+    ASSERT_TRUE(startProgram());
+    QWidget* frame = control<QDial>("ChPan", 0);
+    while (frame && !qobject_cast<QMdiSubWindow*>(frame))
+        frame = frame->parentWidget();
+    ASSERT_NE(frame, nullptr) << "the mixer sits in the workspace";
+    const Qt::WindowFlags flags = frame->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
 
     EXPECT_EQ(quit(*m_program), 0);
 }

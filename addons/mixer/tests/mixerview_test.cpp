@@ -12,6 +12,7 @@
 #include "console/voices/vcemem.h"
 #include "memapi/simplenotifier.h"
 #include "memapi/stdimemapi.h"
+#include "utilities/imageregistry.h"
 #include "utilities/windowkinds.h"
 #include "widgets/fader.h"
 #include "widgets/hotspotlabel.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTest>
@@ -104,6 +106,29 @@ TEST_F(MixerView, VoiceNamesSitInTwoStaggeredRowsOnTheView)
         EXPECT_EQ(label->parentWidget(), view.get()) << c.name;
         EXPECT_EQ(label->pos(), c.position) << c.name;
         EXPECT_EQ(label->size(), QSize(72, 11)) << c.name;
+    }
+}
+
+// The name plate above the master strip lies outside strip 16's voice name: under the label
+// the view's background is the plain shade, the same across each row.
+TEST_F(MixerView, Strip16sVoiceNameStaysClearOfTheNamePlate)
+{
+    const QImage background = NS_Utilities::registeredImage(QStringLiteral("terla_MainMixerView.png"));
+    ASSERT_EQ(background.size(), QSize(841, 511));
+    const QRect label = view->strip(15)->ChVoiceName->geometry();
+    for (int y = label.top(); y <= label.bottom(); ++y) {
+        for (int x = label.left(); x <= label.right(); ++x)
+            ASSERT_EQ(background.pixel(x, y), background.pixel(label.left(), y)) << x << ", " << y;
+    }
+}
+
+// "Part 1" to "Part 16" in the header's "Helvetica" 7 fit their 31-pixel labels.
+TEST_F(MixerView, EveryPartLabelIsWhole)
+{
+    for (int i = 0; i < 16; ++i) {
+        const QLabel* label = view->strip(i)->ChPartNumber;
+        const int width = QFontMetrics(label->font()).horizontalAdvance(label->text());
+        EXPECT_LE(width, label->contentsRect().width()) << label->text().toStdString();
     }
 }
 
