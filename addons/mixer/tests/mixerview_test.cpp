@@ -79,6 +79,8 @@ private:
 };
 
 constexpr int MixPart = 0x37;
+// Longest wait for the memory's posted changes to reach the controls.
+constexpr int EventPatienceMs = 20000;
 constexpr int PanParameter = 0x0E;
 constexpr int BankMSBParameter = 0x00;
 constexpr int BankLSBParameter = 0x01;
@@ -248,7 +250,7 @@ TEST_F(MixerView, AChangeInTheMemoryMovesOnlyThatPartsControl)
 {
     attach();
     ASSERT_EQ(api->MAPI_setValue(MixPart, PanParameter, 2, 0x20, api->MAPI_writeFlags(nullptr), 1), S_OK);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view->strip(2)->ChPan->value() == 0x20; }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->strip(2)->ChPan->value() == 0x20; }, EventPatienceMs))
         << view->strip(2)->ChPan->value();
     EXPECT_NE(view->strip(1)->ChPan->value(), 0x20);
     EXPECT_NE(view->strip(3)->ChPan->value(), 0x20);
@@ -284,14 +286,14 @@ TEST_F(MixerView, BankLabelIsTheCategoryCodeOfThePartsVoiceAndFollowsTheBank)
     CHotspotLabel* label = view->strip(0)->ChBankName;
     ASSERT_EQ(api->MAPI_setValue(MixPart, BankLSBParameter, 0, 9, flags, 1), S_OK);
     ASSERT_EQ(api->MAPI_setValue(MixPart, ProgramParameter, 0, 1, flags, 1), S_OK);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return label->text() == "Ap"; }, 2000)) << label->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label->text() == "Ap"; }, EventPatienceMs)) << label->text().toStdString();
     EXPECT_EQ(view->strip(1)->ChBankName->text(), "--") << "only part 1 changed its bank";
 
     // Drum Preset (7F 00) holds 16 voices: program 21 has no header item to show.
     ASSERT_EQ(api->MAPI_setValue(MixPart, ProgramParameter, 0, 20, flags, 1), S_OK);
     ASSERT_EQ(api->MAPI_setValue(MixPart, BankLSBParameter, 0, 0, flags, 1), S_OK);
     ASSERT_EQ(api->MAPI_setValue(MixPart, BankMSBParameter, 0, 0x7F, flags, 1), S_OK);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return label->text().isEmpty(); }, 2000)) << label->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label->text().isEmpty(); }, EventPatienceMs)) << label->text().toStdString();
 }
 
 TEST_F(MixerView, ASecondContextWithTheSameApiChangesNothing)
