@@ -1,6 +1,7 @@
 #include "appserver/guithread.h"
 
 #include "appserver/dispatcherlifetime.h"
+#include "platform/workwait.h"
 
 #include <QApplication>
 #include <QtGlobal>
@@ -49,7 +50,7 @@ void GuiThread::run()
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            m_changed.wait(lock, [this] { return m_startRequested; });
+            WaitForWork(m_changed, lock, "GuiThread", [this] { return m_startRequested; });
         }
         runApplication();
     }

@@ -5,6 +5,7 @@
 #include "platform/closerthread.h"
 #include "platform/multimediamidi.h"
 #include "platform/threadstop.h"
+#include "platform/workwait.h"
 
 #include <QThread>
 
@@ -37,7 +38,7 @@ struct HostTransportBackend::Wire {
     {
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
-            wake.wait(lock, [this] { return stopping || !pending.empty(); });
+            WaitForWork(wake, lock, "HostTransportBackend", [this] { return stopping || !pending.empty(); });
             if (stopping)
                 return;
             Pending next = std::move(pending.front());

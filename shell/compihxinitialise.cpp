@@ -319,8 +319,12 @@ void CompIHXInitialise::dispose()
         if (m_disposing)
             return;
         std::shared_ptr<QSemaphore> disposed = m_disposed;
+        const int limitMs = m_disposalWaitMs;
         ObjectWrapper::postReleaseSelf(this);
-        disposed->tryAcquire(1, DisposalWaitMs);
+        // The root may be gone once the teardown is posted: only the copies are used.
+        if (!disposed->tryAcquire(1, limitMs))
+            qWarning("CompIHXInitialise: the GUI thread's teardown did not end within %d ms; it ends on its own",
+                     limitMs);
         return;
     }
     if (m_disposing)

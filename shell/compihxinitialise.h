@@ -82,6 +82,8 @@ public:
 
     // Host-thread disposal waits this long for the GUI thread's teardown.
     static constexpr int DisposalWaitMs = 4000;
+    // Lets a test choose that wait.
+    void setDisposalWait(int ms) { m_disposalWaitMs = ms; }
 
 private:
     friend class ObjectWrapper;
@@ -133,5 +135,6 @@ private:
     std::atomic<bool> m_disposing {false};
     // Released when the root is gone; shared with a host thread that waits for it.
     std::shared_ptr<QSemaphore> m_disposed;
+    int m_disposalWaitMs = DisposalWaitMs;
     QThread::Priority m_guiPriority = QThread::InheritPriority;
 };

@@ -218,9 +218,15 @@ bool CUserInterfaceServer::placeWindow(QWidget* window, const RECT* geometry)
     QMdiSubWindow* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
     if (!window->parentWidget()) {
         Qt::WindowFlags frameFlags = Qt::SubWindow;
-        if (window->minimumSize() == window->maximumSize())
+        if (window->minimumSize() == window->maximumSize()) {
+            // A fixed size cannot be maximised; the minimise button stays only where the
+            // window's own flags ask for it (or leave the buttons at their defaults).
+            const Qt::WindowFlags own = window->windowFlags();
             frameFlags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+                | Qt::WindowCloseButtonHint;
+            if (!own.testFlag(Qt::CustomizeWindowHint) || own.testFlag(Qt::WindowMinimizeButtonHint))
+                frameFlags |= Qt::WindowMinimizeButtonHint;
+        }
         frame = m_workspace->addSubWindow(window, frameFlags);
         leaveCloseKeyToTheMenu(frame);
         // The frame goes with the window unless closing only hides it.

@@ -6,7 +6,6 @@
 #include "shell/shellroot.h"
 #include "transport/portlabel.h"
 #include "utilities/olestring.h"
-#include "utilities/systemhelpers.h"
 
 namespace {
 
@@ -247,7 +246,6 @@ void TInputOutput::refreshPorts()
         m_portList = queryHost<IHXPortList>(m_root, IID_IHXPortList);
     if (m_portList) {
         for (int direction = 0; direction < 2; ++direction) {
-            NS_Utilities::milisecondDelay(PortListSettleMs);
             PortList fresh {};
             if (FAILED(m_portList->GetPortList(direction == 1, &fresh)))
                 FreePortList(&fresh);

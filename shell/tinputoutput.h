@@ -45,9 +45,6 @@ public:
     int inputPortNumber();
     int channel() const { return m_channel; }
 
-    // Pause before each direction's list is read, giving the host time to settle.
-    static constexpr int PortListSettleMs = 50;
-
 private:
     struct SelectedPort {
         int number = 0;

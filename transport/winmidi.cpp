@@ -226,11 +226,16 @@ bool TWinMIDI::outputData(int length, const void* bytes)
     return midiOutLongMsg(d->output, header, sizeof(MIDIHDR)) == MMSYSERR_NOERROR;
 }
 
+void TWinMIDI::setOutputHeaderWait(unsigned ms)
+{
+    d->outputHeaderWaitMs = ms;
+}
+
 // A header with no flags is free, a done one is taken back; with every header in the
-// driver's queue, waits for one to be done, but not beyond OutputHeaderWaitMs.
+// driver's queue, waits for one to be done, but not beyond the header wait.
 MIDIHDR* TWinMIDI::freeOutputHeader()
 {
-    const QDeadlineTimer deadline(OutputHeaderWaitMs);
+    const QDeadlineTimer deadline(qint64(d->outputHeaderWaitMs));
     for (;;) {
         for (int i = 0; i < d->outputReady; ++i) {
             MIDIHDR& header = d->outputHeaders[i];

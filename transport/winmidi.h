@@ -36,6 +36,8 @@ public:
 protected:
     // Lets a test make allocation fail after `blocks` header arrays and data blocks.
     TWinMIDI(IMIDIPortAccessor* accessor, int blocks);
+    // Lets a test choose how long a long message waits for a free output header.
+    void setOutputHeaderWait(unsigned ms);
     ~TWinMIDI() override;
 
     // Drains the input ring into the assembly; the push thread calls it.

@@ -24,6 +24,7 @@ struct TWinMIDI::Private {
     CircularBuffer ring{RingSize};
     // Set by the driver whenever a long message is done.
     HANDLE outputDone = nullptr;
+    unsigned outputHeaderWaitMs = OutputHeaderWaitMs;
     // A push thread did not stop in time at a close and may still drain the ring.
     bool drainLeftRunning = false;
     // The callback's alone: a record was dropped and the break is not in the ring yet.

@@ -77,6 +77,7 @@ HRESULT LayerIEditorExtensions::SetContext(IMemAPI* api)
         memAPI_->MAPI_signalSlot(SIGNAL(remoteControlFocus(int, int, int)), this,
                                  SLOT(remoteControlFocus(int, int, int)), false);
     }
+    releaseControls();
     memAPI_ = api;
     AssignStripLayers(this, api, "ChannelStrip", 0, 1);
     for (ChannelStripEx* strip : strips_)
@@ -92,6 +93,17 @@ HRESULT LayerIEditorExtensions::SetContext(IMemAPI* api)
                              true);
     }
     return 0;
+}
+
+void LayerIEditorExtensions::releaseControls()
+{
+    for (QWidget* widget : findChildren<QWidget*>()) {
+        if (auto* proxy = dynamic_cast<TMemProxy*>(widget); proxy && proxy->memAPI()) {
+            proxy->disconnectMemAPI();
+            proxy->setMemAPI(nullptr);
+        }
+    }
+    addressMap_.clear();
 }
 
 void LayerIEditorExtensions::rebuildAddressMap()

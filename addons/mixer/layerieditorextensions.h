@@ -50,6 +50,8 @@ signals:
 
 private:
     void openFeature(const QUuid& kind, int feature);
+    // Unbinds every control from the memory API it was bound to.
+    void releaseControls();
     void rebuildAddressMap();
     // The view of the active editor window, if any.
     QWidget* activeView() const;

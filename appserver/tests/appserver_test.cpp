@@ -293,7 +293,7 @@ TEST(AppServerMainApplication, DispatcherCreatedOnHostThreadMovesToMain)
         }));
     });
     poster.join();
-    EXPECT_TRUE(QTest::qWaitFor([&ran] { return ran; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&ran] { return ran; }, int(std::chrono::milliseconds(GuiWaitLimit).count())));
     // The host's use and this one go back on the GUI thread; the application stays.
     CAppServer& server = CAppServer::Instance();
     EXPECT_EQ(server.usageCount(), 2);

@@ -1,40 +1,62 @@
 #include "host/app/hostthread.h"
 
-HostThread::HostThread()
-    : m_thread([this] { run(); })
+#include "platform/threadstop.h"
+#include "platform/workwait.h"
+
+#include <QThread>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+struct HostThread::Queue {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::function<void()>> jobs;
+    bool stopping = false;
+
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            WaitForWork(wake, lock, "HostThread", [this] { return stopping || !jobs.empty(); });
+            if (jobs.empty())
+                return;
+            std::function<void()> job = std::move(jobs.front());
+            jobs.pop_front();
+            lock.unlock();
+            job();
+            // What the job holds goes before the lock is taken again.
+            job = nullptr;
+            lock.lock();
+        }
+    }
+};
+
+HostThread::HostThread(int endLimitMs)
+    : m_queue(std::make_shared<Queue>())
+    , m_endLimitMs(endLimitMs)
+    , m_thread(QThread::create([queue = m_queue] { queue->run(); }))
 {
+    m_thread->start();
 }
 
 HostThread::~HostThread()
 {
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_stopping = true;
+        std::lock_guard<std::mutex> lock(m_queue->mutex);
+        m_queue->stopping = true;
     }
-    m_wake.notify_one();
-    m_thread.join();
+    m_queue->wake.notify_one();
+    if (WaitForThreadOrLeave(m_thread, m_endLimitMs, "HostThread"))
+        delete m_thread;
 }
 
 void HostThread::post(std::function<void()> job)
 {
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_jobs.push_back(std::move(job));
+        std::lock_guard<std::mutex> lock(m_queue->mutex);
+        m_queue->jobs.push_back(std::move(job));
     }
-    m_wake.notify_one();
-}
-
-void HostThread::run()
-{
-    std::unique_lock<std::mutex> lock(m_mutex);
-    for (;;) {
-        m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
-        if (m_jobs.empty())
-            return;
-        std::function<void()> job = std::move(m_jobs.front());
-        m_jobs.pop_front();
-        lock.unlock();
-        job();
-        lock.lock();
-    }
+    m_queue->wake.notify_one();
 }

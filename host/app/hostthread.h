@@ -1,15 +1,19 @@
 #pragma once
 // The host's own thread, from which it makes every call into the editor, one job at a time.
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
-#include <thread>
+#include <memory>
+
+class QThread;
 
 class HostThread {
 public:
-    HostThread();
-    // Runs the jobs already posted, then ends.
+    // How long the end waits for the jobs still posted: beyond the editor's final release,
+    // which itself waits at most 4 s for its teardown.
+    static constexpr int EndLimitMs = 20000;
+
+    explicit HostThread(int endLimitMs = EndLimitMs);
+    // Runs the jobs already posted, then ends; a thread still busy at the limit is reported
+    // and left to end on its own.
     ~HostThread();
 
     HostThread(const HostThread&) = delete;
@@ -18,11 +22,10 @@ public:
     void post(std::function<void()> job);
 
 private:
-    void run();
+    struct Queue;
 
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<std::function<void()>> m_jobs;
-    bool m_stopping = false;
-    std::thread m_thread;
+    // Shared with the thread, which may outlive this object past the limit.
+    std::shared_ptr<Queue> m_queue;
+    int m_endLimitMs;
+    QThread* m_thread;
 };

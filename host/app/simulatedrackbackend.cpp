@@ -1,5 +1,6 @@
 #include "host/app/simulatedrackbackend.h"
 
+#include "platform/workwait.h"
 #include "simdevice/simulatedrack.h"
 
 SimulatedRackBackend::SimulatedRackBackend(SimulatedRack& rack)
@@ -47,7 +48,7 @@ void SimulatedRackBackend::deliverLoop()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return m_stopping || !m_pending.empty(); });
+        WaitForWork(m_wake, lock, "SimulatedRackBackend", [this] { return m_stopping || !m_pending.empty(); });
         if (m_stopping)
             return;
         const QByteArray message = std::move(m_pending.front());

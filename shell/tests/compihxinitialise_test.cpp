@@ -11,9 +11,11 @@
 #include "shell/tinputoutput.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QStringList>
+
+#include <future>
 
 namespace {
 
@@ -100,16 +102,44 @@ TEST_F(RootTest, InitialiseAdvisesTheNotificationSink)
     EXPECT_EQ(host->notify(HostNotifySurfaceSetupChanged), 0);
 }
 
-// From a host thread, the final release hands the teardown to the GUI thread and waits.
-TEST_F(RootTest, FinalReleaseReturnsWithinTheLimitAndUnloadsAddOns)
+// The host thread's wait for the teardown, long enough that only the teardown ends it.
+constexpr int GenerousDisposalWaitMs = 60000;
+
+QStringList warnings;
+void recordWarning(QtMsgType, const QMessageLogContext&, const QString& text) { warnings << text; }
+
+// From a host thread, the final release hands the teardown to the GUI thread and waits for
+// it: when Release returns, the add-ons are unloaded.
+TEST_F(RootTest, FinalReleaseWaitsForTheTeardownAndUnloadsAddOns)
 {
     ASSERT_EQ(initialise(), S_OK);
-    QElapsedTimer timer;
-    timer.start();
+    root->setDisposalWait(GenerousDisposalWaitMs);
     releaseRoot();
-    EXPECT_LT(timer.elapsed(), CompIHXInitialise::DisposalWaitMs);
     EXPECT_FALSE(isLoaded(fixturePath("libfixture_second.so")));
     ASSERT_TRUE(CAppServer::WaitForApplicationEnd());
+    EXPECT_TRUE(ServerCounts::canUnload());
+}
+
+// A GUI thread that cannot tear down in time: the host thread stops waiting at its limit,
+// says so, and the teardown follows once the GUI thread is free.
+TEST_F(RootTest, FinalReleaseStopsWaitingAtItsLimit)
+{
+    ASSERT_EQ(initialise(), S_OK);
+    std::promise<void> free;
+    std::shared_future<void> freed = free.get_future().share();
+    auto* busy = new GuiJob([freed] { freed.wait_for(std::chrono::milliseconds(GenerousDisposalWaitMs)); });
+    ASSERT_TRUE(CAppServer::post(new TMarshallEvent(busy, GuiJob::run)));
+    root->setDisposalWait(10);
+    warnings.clear();
+    qInstallMessageHandler(recordWarning);
+    releaseRoot();
+    qInstallMessageHandler(nullptr);
+    EXPECT_TRUE(isLoaded(fixturePath("libfixture_second.so"))) << "the teardown has not run yet";
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.front().contains(QStringLiteral("did not end within 10 ms"))) << warnings.front().toStdString();
+    free.set_value();
+    ASSERT_TRUE(CAppServer::WaitForApplicationEnd());
+    EXPECT_FALSE(isLoaded(fixturePath("libfixture_second.so")));
     EXPECT_TRUE(ServerCounts::canUnload());
 }
 
@@ -125,10 +155,8 @@ TEST_F(RootTest, FinalReleaseCancelsAnOpenModalDialog)
         dialog->setModal(true);
         dialog->show();
     }));
-    QElapsedTimer timer;
-    timer.start();
+    root->setDisposalWait(GenerousDisposalWaitMs);
     releaseRoot();
-    EXPECT_LT(timer.elapsed(), CompIHXInitialise::DisposalWaitMs);
     EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
     ASSERT_TRUE(CAppServer::WaitForApplicationEnd());
     EXPECT_TRUE(ServerCounts::canUnload());

@@ -9,6 +9,8 @@ class HeldWinMIDI : public TWinMIDI {
 public:
     explicit HeldWinMIDI(int blocks = -1) : TWinMIDI(nullptr, blocks) {}
 
+    using TWinMIDI::setOutputHeaderWait;
+
     // While closed, a drain waits at its start.
     void setGate(bool open)
     {

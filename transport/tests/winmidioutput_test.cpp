@@ -100,16 +100,21 @@ TEST_F(OutputTest, WithAllEightHeadersQueuedALongMessageWaitsForTheFirstToBeDone
     midiLoopback().setHoldLongOutput(true);
     for (int i = 0; i < TWinMIDI::OutputHeaders; ++i)
         ASSERT_TRUE(send(*midi, qbytes({0xF0, i, 0xF7})));
+    // The ninth waits as long as the test needs: only a done header lets it go.
+    constexpr unsigned GenerousWaitMs = 60000;
+    midi->setOutputHeaderWait(GenerousWaitMs);
     std::future<bool> ninth = std::async(std::launch::async, [midi] { return send(*midi, qbytes({0xF0, 8, 0xF7})); });
     EXPECT_EQ(ninth.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+    EXPECT_EQ(midiLoopback().takeSent(0).size(), 8u) << "nothing more went out while every header was queued";
     EXPECT_EQ(midiLoopback().completeHeld(1), 1);
-    ASSERT_EQ(ninth.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(ninth.wait_for(std::chrono::milliseconds(GenerousWaitMs)), std::future_status::ready);
     EXPECT_TRUE(ninth.get());
     const std::vector<LoopbackMessage> sent = midiLoopback().takeSent(0);
-    ASSERT_EQ(sent.size(), 9u);
+    ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent.back().bytes, qbytes({0xF0, 8, 0xF7}));
 
     // None done within the limit: refused, not waited for without end.
+    midi->setOutputHeaderWait(0);
     EXPECT_FALSE(send(*midi, qbytes({0xF0, 9, 0xF7})));
     EXPECT_TRUE(midiLoopback().takeSent(0).empty());
     // Closing hands every queued header back.

@@ -133,13 +133,14 @@ QImage paintMixerViewPanel(const QSize& size)
     shade.setColorAt(0.0, QColor(38, 40, 46));
     shade.setColorAt(1.0, QColor(18, 19, 22));
     painter.fillRect(image.rect(), shade);
-    // The name plate above the master strip.
-    const QRect plate(744, 8, 91, 62);
+    // The name plate above the master strip, clear of the lower row of voice names, whose
+    // last label (y 60) reaches into the master strip's columns.
+    const QRect plate(744, 6, 91, 51);
     brushedMetal(painter, plate, QColor(60, 63, 70));
     bevel(painter, plate);
-    drawDotTextCentred(painter, {plate.left(), 18, plate.width(), 9}, QStringLiteral("TERLA"), QColor(255, 120, 40));
-    drawDotTextCentred(painter, {plate.left(), 32, plate.width(), 9}, QStringLiteral("RACK"), Legend);
-    drawDotTextCentred(painter, {plate.left(), 50, plate.width(), 9}, QStringLiteral("MIXER"), Legend);
+    drawDotTextCentred(painter, {plate.left(), 13, plate.width(), 9}, QStringLiteral("TERLA"), QColor(255, 120, 40));
+    drawDotTextCentred(painter, {plate.left(), 26, plate.width(), 9}, QStringLiteral("RACK"), Legend);
+    drawDotTextCentred(painter, {plate.left(), 40, plate.width(), 9}, QStringLiteral("MIXER"), Legend);
     bevel(painter, image.rect());
     painter.end();
     return image.convertToFormat(QImage::Format_ARGB32);

@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QDial>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -155,6 +156,39 @@ TEST_F(MixerEndToEnd, MuteSendsThePartsVolumeAsZeroAndItsReleaseTheVolumeAgain)
     EXPECT_EQ(quit(*m_program), 0);
 }
 
+// Solo on strip 3 silences every other part at the rack (their volume sent as 0) and keeps
+// part 3's; releasing it gives every part its volume back.
+TEST_F(MixerEndToEnd, SoloSilencesTheOtherPartsAndItsReleaseRestoresThem)
+{
+    ASSERT_TRUE(startProgram());
+    auto* solo = control<QAbstractButton>("SoloButton", 2);
+    ASSERT_NE(solo, nullptr);
+    const auto volumes = [&] {
+        std::vector<int> shown;
+        for (uint8_t part = 0; part < 16; ++part)
+            shown.push_back(rack().editByte(MixPart, part, VolumeParameter).value_or(-1));
+        return shown;
+    };
+    std::vector<int> soloed(16, 0);
+    soloed[2] = DefaultVolume;
+    const std::vector<int> all(16, DefaultVolume);
+    ASSERT_EQ(volumes(), all);
+
+    click(solo);
+    const QList<QByteArray> sent = sentOnceDone([&] { return volumes() == soloed; });
+    EXPECT_EQ(volumes(), soloed);
+    for (uint8_t part = 0; part < 16; ++part) {
+        if (part != 2)
+            EXPECT_TRUE(sent.contains(parameterChange(MixPart, part, VolumeParameter, 0))) << int(part);
+    }
+
+    click(solo);
+    sentOnceDone([&] { return volumes() == all; });
+    EXPECT_EQ(volumes(), all);
+
+    EXPECT_EQ(quit(*m_program), 0);
+}
+
 // The editor takes the device's memory from the dumps that answer its requests; a parameter
 // change that the device sends on its own matches no request and is ignored.
 TEST_F(MixerEndToEnd, TheRacksPanReachesTheControlWithTheMultiItSends)
@@ -176,6 +210,24 @@ TEST_F(MixerEndToEnd, TheRacksPanReachesTheControlWithTheMultiItSends)
     EXPECT_TRUE(waitFor([&] { return pan->value() == 0x20; })) << pan->value();
     EXPECT_EQ(std::count(shown.begin(), shown.end(), 0x30), 0);
     EXPECT_EQ(otherPan->value(), DefaultPan);
+
+    EXPECT_EQ(quit(*m_program), 0);
+}
+
+// The mixer has a fixed size: its frame in the workspace has a title bar and a system menu,
+// and neither a minimise nor a maximise button.
+TEST_F(MixerEndToEnd, TheMixersFrameHasNoMinimiseOrMaximiseButton)
+{
+    ASSERT_TRUE(startProgram());
+    QWidget* frame = control<QDial>("ChPan", 0);
+    while (frame && !qobject_cast<QMdiSubWindow*>(frame))
+        frame = frame->parentWidget();
+    ASSERT_NE(frame, nullptr) << "the mixer sits in the workspace";
+    const Qt::WindowFlags flags = frame->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
 
     EXPECT_EQ(quit(*m_program), 0);
 }

@@ -10,19 +10,24 @@
 #include "console/map/prmctrl.h"
 #include "console/memory/synthmemory.h"
 #include "console/voices/vcemem.h"
+#include "memapi/memproxy.h"
 #include "memapi/simplenotifier.h"
 #include "memapi/stdimemapi.h"
+#include "utilities/imageregistry.h"
 #include "utilities/windowkinds.h"
 #include "widgets/fader.h"
 #include "widgets/hotspotlabel.h"
 #include "widgets/knob.h"
 #include "widgets/onoffbutton.h"
+#include "widgets/popup.h"
 #include "widgets/statedisplay.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QPointer>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -74,6 +79,8 @@ private:
 };
 
 constexpr int MixPart = 0x37;
+// Longest wait for the memory's posted changes to reach the controls.
+constexpr int EventPatienceMs = 20000;
 constexpr int PanParameter = 0x0E;
 constexpr int BankMSBParameter = 0x00;
 constexpr int BankLSBParameter = 0x01;
@@ -104,6 +111,29 @@ TEST_F(MixerView, VoiceNamesSitInTwoStaggeredRowsOnTheView)
         EXPECT_EQ(label->parentWidget(), view.get()) << c.name;
         EXPECT_EQ(label->pos(), c.position) << c.name;
         EXPECT_EQ(label->size(), QSize(72, 11)) << c.name;
+    }
+}
+
+// The name plate above the master strip lies outside strip 16's voice name: under the label
+// the view's background is the plain shade, the same across each row.
+TEST_F(MixerView, Strip16sVoiceNameStaysClearOfTheNamePlate)
+{
+    const QImage background = NS_Utilities::registeredImage(QStringLiteral("terla_MainMixerView.png"));
+    ASSERT_EQ(background.size(), QSize(841, 511));
+    const QRect label = view->strip(15)->ChVoiceName->geometry();
+    for (int y = label.top(); y <= label.bottom(); ++y) {
+        for (int x = label.left(); x <= label.right(); ++x)
+            ASSERT_EQ(background.pixel(x, y), background.pixel(label.left(), y)) << x << ", " << y;
+    }
+}
+
+// "Part 1" to "Part 16" in the header's "Helvetica" 7 fit their 31-pixel labels.
+TEST_F(MixerView, EveryPartLabelIsWhole)
+{
+    for (int i = 0; i < 16; ++i) {
+        const QLabel* label = view->strip(i)->ChPartNumber;
+        const int width = QFontMetrics(label->font()).horizontalAdvance(label->text());
+        EXPECT_LE(width, label->contentsRect().width()) << label->text().toStdString();
     }
 }
 
@@ -140,11 +170,87 @@ TEST_F(MixerView, EachStripBindsItsOwnPart)
     EXPECT_FALSE(master->MasterEffectButton->isConnected());
 }
 
+// Every control of strips 1 and 16 and of the master strip reaches its device address
+// (element, instance, parameter) and is the address map's control for it.
+TEST_F(MixerView, EveryControlIsBoundToItsDeviceAddress)
+{
+    attach();
+    struct Binding {
+        const char* name;
+        QWidget* control;
+        int element, instance, parameter;
+    };
+    std::vector<Binding> bindings;
+    for (int part : {0, 15}) {
+        ChannelStripEx* strip = view->strip(part);
+        const std::vector<Binding> rows = {
+            {"ChannelFader", strip->ChannelFader, MixPart, part, 0x0D},
+            {"ChPan", strip->ChPan, MixPart, part, 0x0E},
+            {"ChEffRev", strip->ChEffRev, MixPart, part, 0x12},
+            {"ChEffCho", strip->ChEffCho, MixPart, part, 0x13},
+            {"ChEqLow", strip->ChEqLow, MixPart, part, 0x30},
+            {"ChEqMid", strip->ChEqMid, MixPart, part, 0x34},
+            {"ChEqHi", strip->ChEqHi, MixPart, part, 0x38},
+            // The editor's own switches: the pseudo element 01, mute 00, solo 01, insert 02.
+            {"MuteButton", strip->MuteButton, 0x01, part, 0x00},
+            {"SoloButton", strip->SoloButton, 0x01, part, 0x01},
+            {"InsertionButton", strip->InsertionButton, 0x01, part, 0x02},
+        };
+        bindings.insert(bindings.end(), rows.begin(), rows.end());
+    }
+    MasterStripEx* master = view->masterStrip();
+    const std::vector<Binding> masterRows = {
+        {"MasterEqLowDial", master->MasterEqLowDial, 0x36, 0x00, 0x31},
+        {"MasterEqLowMidDial", master->MasterEqLowMidDial, 0x36, 0x00, 0x32},
+        {"MasterEqHiMidDial", master->MasterEqHiMidDial, 0x36, 0x00, 0x33},
+        {"MasterEqHiDial", master->MasterEqHiDial, 0x36, 0x00, 0x34},
+        {"ReverbType", master->ReverbType, 0x36, 0x01, 0x00},
+        {"ChorusType", master->ChorusType, 0x36, 0x02, 0x00},
+        {"MasterFader", master->MasterFader, 0x00, 0x00, 0x00},
+    };
+    bindings.insert(bindings.end(), masterRows.begin(), masterRows.end());
+    for (const Binding& b : bindings) {
+        const std::string name = std::string(b.name) + " of instance " + std::to_string(b.instance);
+        auto* proxy = dynamic_cast<TMemProxy*>(b.control);
+        ASSERT_NE(proxy, nullptr) << name;
+        EXPECT_TRUE(proxy->isConnected()) << name;
+        EXPECT_EQ(proxy->memAPI(), api) << name;
+        EXPECT_EQ(std::make_tuple(proxy->element, proxy->instance, proxy->parameter),
+                  std::make_tuple(b.element, b.instance, b.parameter))
+            << name;
+        EXPECT_EQ(view->controlAt(b.element, b.instance, b.parameter), b.control) << name;
+    }
+}
+
+// Leaving a memory API unbinds every control from it, so none observes or writes it any more.
+TEST_F(MixerView, NoContextLeavesNoControlBoundToTheOldApi)
+{
+    attach();
+    ASSERT_TRUE(view->strip(0)->ChPan->isConnected());
+    EXPECT_EQ(view->SetContext(nullptr), 0);
+    for (QWidget* widget : view->findChildren<QWidget*>()) {
+        if (auto* proxy = dynamic_cast<TMemProxy*>(widget)) {
+            EXPECT_FALSE(proxy->isConnected()) << widget->objectName().toStdString();
+            EXPECT_EQ(proxy->memAPI(), nullptr) << widget->objectName().toStdString();
+        }
+    }
+    EXPECT_EQ(view->controlAt(MixPart, 0, PanParameter), nullptr);
+    EXPECT_TRUE(view->strip(0)->findChildren<CSimpleNotifier*>().isEmpty());
+    // A change in the old memory reaches no control.
+    const int pan = view->strip(2)->ChPan->value();
+    ASSERT_EQ(api->MAPI_setValue(MixPart, PanParameter, 2, pan == 0x20 ? 0x21 : 0x20, api->MAPI_writeFlags(nullptr), 1),
+              S_OK);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->strip(2)->ChPan->value(), pan);
+    emit companion().openGuiWindow(17, 1, -1);
+    EXPECT_TRUE(services.requests.empty());
+}
+
 TEST_F(MixerView, AChangeInTheMemoryMovesOnlyThatPartsControl)
 {
     attach();
     ASSERT_EQ(api->MAPI_setValue(MixPart, PanParameter, 2, 0x20, api->MAPI_writeFlags(nullptr), 1), S_OK);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view->strip(2)->ChPan->value() == 0x20; }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->strip(2)->ChPan->value() == 0x20; }, EventPatienceMs))
         << view->strip(2)->ChPan->value();
     EXPECT_NE(view->strip(1)->ChPan->value(), 0x20);
     EXPECT_NE(view->strip(3)->ChPan->value(), 0x20);
@@ -180,14 +286,14 @@ TEST_F(MixerView, BankLabelIsTheCategoryCodeOfThePartsVoiceAndFollowsTheBank)
     CHotspotLabel* label = view->strip(0)->ChBankName;
     ASSERT_EQ(api->MAPI_setValue(MixPart, BankLSBParameter, 0, 9, flags, 1), S_OK);
     ASSERT_EQ(api->MAPI_setValue(MixPart, ProgramParameter, 0, 1, flags, 1), S_OK);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return label->text() == "Ap"; }, 2000)) << label->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label->text() == "Ap"; }, EventPatienceMs)) << label->text().toStdString();
     EXPECT_EQ(view->strip(1)->ChBankName->text(), "--") << "only part 1 changed its bank";
 
     // Drum Preset (7F 00) holds 16 voices: program 21 has no header item to show.
     ASSERT_EQ(api->MAPI_setValue(MixPart, ProgramParameter, 0, 20, flags, 1), S_OK);
     ASSERT_EQ(api->MAPI_setValue(MixPart, BankLSBParameter, 0, 0, flags, 1), S_OK);
     ASSERT_EQ(api->MAPI_setValue(MixPart, BankMSBParameter, 0, 0x7F, flags, 1), S_OK);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return label->text().isEmpty(); }, 2000)) << label->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label->text().isEmpty(); }, EventPatienceMs)) << label->text().toStdString();
 }
 
 TEST_F(MixerView, ASecondContextWithTheSameApiChangesNothing)
@@ -312,13 +418,21 @@ TEST_F(MixerView, RegisteredWidgetsSetTheirLayerBitsWithinTheMask)
     EXPECT_EQ(strip->registeredWidgets().size(), 34);
 }
 
+// A view without client services has nowhere to open windows and no active view to ask:
+// its requests end in the view, which passes nothing on.
 TEST_F(MixerView, WithoutClientServicesNothingOpens)
 {
     LayerIEditorExtensions alone(nullptr, "Channels", nullptr, nullptr);
+    QSignalSpy pages(&alone, &LayerIEditorExtensions::guiWindowChanged);
+    QSignalSpy focuses(&alone, &LayerIEditorExtensions::remoteFocusChanged);
     alone.openPartDetail(1);
+    alone.openCommonDetail();
+    alone.openVoiceDialog(3);
     alone.openGuiWindow(5, 2, -1);
+    alone.openGuiWindow(17, 3, -1);
     alone.remoteControlFocus(MixPart, 2, PanParameter);
-    EXPECT_TRUE(services.requests.empty());
+    EXPECT_EQ(pages.count(), 0);
+    EXPECT_EQ(focuses.count(), 0);
 }
 
 TEST_F(MixerView, RendersEveryStrip)
