@@ -23,4 +23,11 @@ QImage paintChannelStripPanel(const QSize& size);
 QImage paintMasterStripPanel(const QSize& size);
 QImage paintMixerViewPanel(const QSize& size);
 
+// The dialogs' pictures: a toolbar icon of a kind ("open", "save", "setup", "transmit",
+// "receive", "mixer", "edit", "store", "compare", "monitor", "library", "import"; null for
+// another), a feature badge with two lines of legend, and the application icon.
+QImage paintToolbarIcon(const QSize& size, const QString& kind);
+QImage paintBadge(const QSize& size, const QString& upper, const QString& lower, const QColor& accent);
+QImage paintApplicationIcon(int side);
+
 } // namespace WidgetImages
