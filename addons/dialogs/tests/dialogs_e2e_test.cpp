@@ -95,6 +95,15 @@ protected:
         return labels.isEmpty() ? QStringLiteral("<no label>") : labels.first()->text();
     }
 
+    // The file commands waiting to run.
+    int pendingCommands()
+    {
+        int count = 0;
+        for (QObject* object : m_program->window().findChildren<QObject*>())
+            count += QLatin1String(object->metaObject()->className()) == QLatin1String("FileIEditorExtensions");
+        return count;
+    }
+
     QString inHome(const char* name) const { return m_home.filePath(QString::fromLatin1(name)); }
 
     std::unique_ptr<HostProgram> m_program;
@@ -165,9 +174,12 @@ TEST_F(DialogsEndToEnd, SaveAsThenOpenBringsTheSavedVolumeBackAndSaveWritesAtOnc
     ASSERT_NE(saveAs, nullptr);
     script.pushFileName(inHome("a"));
     saveAs->trigger();
+    // One command per click: the shell does not ask again when a command answers no window.
+    EXPECT_EQ(pendingCommands(), 1);
     const QString saved = inHome("a.ld5");
     ASSERT_TRUE(waitFor([&] { return QFileInfo(saved).size() == DocumentSize; })) << QFileInfo(saved).size();
     EXPECT_TRUE(waitFor([&] { return documentLabel() == saved; })) << documentLabel().toStdString();
+    EXPECT_EQ(script.requestCount(), 1u);
 
     // Another edit, then Open "a.ld5" without saving the edit.
     ASSERT_TRUE(setVolume(90));
