@@ -100,8 +100,10 @@ void FileIEditorExtensions::openFile(bool import)
 void FileIEditorExtensions::saveFile()
 {
     ITerlaVoiceData* data = voiceData();
-    if (!data)
+    if (!data) {
+        emitFileSaveDeclined();
         return;
+    }
     const QString current = data->currentFileName();
     if (!current.isEmpty())
         emitFileSave(current, false);
@@ -134,20 +136,31 @@ QString FileIEditorExtensions::askSaveFileName()
 
 void FileIEditorExtensions::emitFileSave(const QString& name, bool ask)
 {
-    if (name.isEmpty())
+    if (name.isEmpty()) {
+        emitFileSaveDeclined();
         return;
+    }
     if (ask && QFileInfo::exists(name)) {
         constexpr int Yes = 0;
         constexpr int No = 1;
         const int answer = NS_Utilities::showMessageBoxWithButtons(
             NS_Utilities::DialogKind::Warning, parentWidget(), tr("TERLA-RACK Editor"), tr("Overwrite \n'%1'?").arg(name),
             {tr("&Yes"), tr("&No")}, No, No);
-        if (answer != Yes)
+        if (answer != Yes) {
+            emitFileSaveDeclined();
             return;
+        }
     }
     memAPI_->MAPI_slotSignal(SLOT(fileSave(const QString&)), this, SIGNAL(fileSave(const QString&)), true);
     emit fileSave(name);
     memAPI_->MAPI_slotSignal(SLOT(fileSave(const QString&)), this, SIGNAL(fileSave(const QString&)), false);
+}
+
+void FileIEditorExtensions::emitFileSaveDeclined()
+{
+    memAPI_->MAPI_slotSignal(SLOT(fileSaveDeclined()), this, SIGNAL(fileSaveDeclined()), true);
+    emit fileSaveDeclined();
+    memAPI_->MAPI_slotSignal(SLOT(fileSaveDeclined()), this, SIGNAL(fileSaveDeclined()), false);
 }
 
 void FileIEditorExtensions::emitFileNew()

@@ -42,6 +42,8 @@ signals:
     void fileNew();
     void fileOpen(const QString& name, const bool import);
     void fileSave(const QString& name);
+    // A Save or Save As that ended without saving (no name, declined overwrite).
+    void fileSaveDeclined();
 
 private:
     void run();
@@ -52,7 +54,9 @@ private:
     // appended to a name without any extension.
     QString askSaveFileName();
     // Saves under the name; with ask, an existing file is written only after a "&Yes".
+    // Anything else tells the companion that no save comes.
     void emitFileSave(const QString& name, bool ask);
+    void emitFileSaveDeclined();
     void emitFileNew();
     void emitFileOpen(const QString& name, bool import);
     ITerlaVoiceData* voiceData() const;

@@ -5,16 +5,19 @@
 #include "host/tests/inprocesshost.h"
 #include "memapi/imemapi.h"
 #include "memapi/memproxy.h"
+#include "platform/tests/filesizelimit.h"
 #include "utilities/dialogscript.h"
 #include "widgets/fader.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -95,13 +98,34 @@ protected:
         return labels.isEmpty() ? QStringLiteral("<no label>") : labels.first()->text();
     }
 
-    // The file commands waiting to run.
+    // The file commands waiting for their delay.
     int pendingCommands()
     {
         int count = 0;
-        for (QObject* object : m_program->window().findChildren<QObject*>())
-            count += QLatin1String(object->metaObject()->className()) == QLatin1String("FileIEditorExtensions");
+        for (QObject* object : m_program->window().findChildren<QObject*>()) {
+            if (QLatin1String(object->metaObject()->className()) != QLatin1String("FileIEditorExtensions"))
+                continue;
+            auto* delay = object->findChild<QTimer*>(QStringLiteral("executeDelay"));
+            count += delay && delay->isActive();
+        }
         return count;
+    }
+
+    // Saves the edited document as "a.ld5" through the File menu; its path.
+    QString saveAsA(DialogScript& script)
+    {
+        script.pushFileName(inHome("a"));
+        menuItem("&File", "Save &As...")->trigger();
+        const QString saved = inHome("a.ld5");
+        EXPECT_TRUE(waitFor([&] { return documentLabel() == saved; })) << documentLabel().toStdString();
+        return saved;
+    }
+
+    static NS_Utilities::DialogAnswer answer(int button)
+    {
+        NS_Utilities::DialogAnswer answer;
+        answer.result = button;
+        return answer;
     }
 
     QString inHome(const char* name) const { return m_home.filePath(QString::fromLatin1(name)); }
@@ -211,6 +235,85 @@ TEST_F(DialogsEndToEnd, SaveAsThenOpenBringsTheSavedVolumeBackAndSaveWritesAtOnc
     script.push(dontSave);
     menuItem("&File", "&Open...")->trigger();
     EXPECT_TRUE(waitFor([&] { return volume() == 70; })) << volume();
+    EXPECT_EQ(quit(*m_program), 0);
+}
+
+// The save question of New on a changed document is asked once; Cancel keeps the
+// document, its name and its changes.
+TEST_F(DialogsEndToEnd, CancellingTheSaveQuestionOfNewKeepsTheDocument)
+{
+    ASSERT_TRUE(startProgram());
+    DialogScript script;
+    ASSERT_TRUE(setVolume(40));
+    const QString saved = saveAsA(script);
+    ASSERT_TRUE(setVolume(55));
+    ASSERT_TRUE(waitFor([&] { return documentLabel() == saved + "*"; }));
+
+    const size_t before = script.requestCount();
+    script.push(answer(QMessageBox::Cancel));
+    menuItem("&File", "&New")->trigger();
+    EXPECT_EQ(pendingCommands(), 1);
+    ASSERT_TRUE(waitFor([&] { return script.requestCount() > before; }));
+    EXPECT_TRUE(waitFor([&] { return pendingCommands() == 0; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto requests = script.requests();
+    ASSERT_EQ(requests.size(), before + 1) << "one question";
+    EXPECT_EQ(requests.back().text, "Save the modified Multi-Part data?");
+    EXPECT_EQ(volume(), 55);
+    EXPECT_EQ(documentLabel(), saved + "*");
+    EXPECT_EQ(quit(*m_program), 0);
+}
+
+// Yes to the question of New saves the document first and then starts the new one, with
+// the question asked once.
+TEST_F(DialogsEndToEnd, YesToTheSaveQuestionOfNewSavesAndThenStartsANewDocument)
+{
+    ASSERT_TRUE(startProgram());
+    DialogScript script;
+    ASSERT_TRUE(setVolume(40));
+    const QString saved = saveAsA(script);
+    ASSERT_TRUE(setVolume(60));
+    ASSERT_TRUE(waitFor([&] { return documentLabel() == saved + "*"; }));
+
+    const size_t before = script.requestCount();
+    script.push(answer(QMessageBox::Yes));
+    menuItem("&File", "&New")->trigger();
+    EXPECT_TRUE(waitFor([&] { return documentLabel() == "Untitled"; })) << documentLabel().toStdString();
+    EXPECT_EQ(script.requestCount(), before + 1) << "one question and no file dialog";
+    EXPECT_NE(volume(), 60) << "the new document";
+
+    // The saved file holds the edit.
+    script.pushFileName(saved);
+    menuItem("&File", "&Open...")->trigger();
+    EXPECT_TRUE(waitFor([&] { return volume() == 60; })) << volume();
+    EXPECT_EQ(quit(*m_program), 0);
+}
+
+// A Save whose write fails says so and keeps the old file and the document's state.
+TEST_F(DialogsEndToEnd, ASaveWhoseWriteFailsKeepsTheOldFile)
+{
+    ASSERT_TRUE(startProgram());
+    DialogScript script;
+    ASSERT_TRUE(setVolume(40));
+    const QString saved = saveAsA(script);
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray old = file.readAll();
+    file.close();
+
+    ASSERT_TRUE(setVolume(65));
+    const size_t before = script.requestCount();
+    {
+        FileSizeLimit limit(8);
+        ASSERT_TRUE(limit.active());
+        menuItem("&File", "&Save")->trigger();
+        ASSERT_TRUE(waitFor([&] { return script.requestCount() > before; }));
+    }
+    EXPECT_EQ(script.requests().back().text, "Error saving file");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
+    EXPECT_EQ(documentLabel(), saved + "*");
+    EXPECT_EQ(volume(), 65);
     EXPECT_EQ(quit(*m_program), 0);
 }
 

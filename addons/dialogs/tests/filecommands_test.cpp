@@ -152,7 +152,12 @@ TEST_F(DialogsFileCommandTest, SaveAsOverAnExistingFileWritesOnlyAfterYes)
             script.push(answer);
         }
         const size_t before = script.requestCount();
-        run(DF_FileSaveAs);
+        FileIEditorExtensions* command = create(DF_FileSaveAs);
+        ASSERT_NE(command, nullptr) << c.name;
+        QSignalSpy declined(command, &FileIEditorExtensions::fileSaveDeclined);
+        fire(command);
+        EXPECT_EQ(declined.count(), c.written ? 0 : 1) << c.name;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const auto requests = script.requests();
         ASSERT_EQ(requests.size(), before + 2) << c.name;
         const DialogRequest& question = requests.back();
@@ -173,8 +178,13 @@ TEST_F(DialogsFileCommandTest, ACancelledSaveDialogWritesNothing)
         const char* chosen;
     } cases[] = {{"cancelled", ""}, {"only an extension", ".ld5"}};
     for (const auto& c : cases) {
+        FileIEditorExtensions* command = create(DF_FileSaveAs);
+        ASSERT_NE(command, nullptr) << c.name;
+        QSignalSpy declined(command, &FileIEditorExtensions::fileSaveDeclined);
         script.pushFileName(c.chosen[0] ? inHome(c.chosen) : QString());
-        run(DF_FileSaveAs);
+        fire(command);
+        EXPECT_EQ(declined.count(), 1) << c.name << ": the companion hears that no save comes";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(QDir(home.path()).entryList({"*.ld5"}, QDir::Files).isEmpty()) << c.name;
         EXPECT_TRUE(ofKind(script, DialogKind::Warning).empty()) << c.name;
         EXPECT_TRUE(companion().currentFileName().isEmpty()) << c.name;
