@@ -9,6 +9,7 @@
 #include "utilities/helpdocument.h"
 #include "utilities/tests/withapplication.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibrary>
@@ -83,6 +84,25 @@ TEST_F(HelpMenuTest, TheAboutBoxShowsItsBadgesAndCloseswithOK)
     dialog.show();
     dialog.findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(HelpMenuTest, WritesTheAboutBoxForLooking)
+{
+    auto* dialog = new AboutDialog(nullptr, QString(), true, {});
+    QPointer<AboutDialog> guard = dialog;
+    QImage shot;
+    DialogScript script([&](const DialogRequest& request) {
+        request.dialog->adjustSize();
+        shot = request.dialog->grab().toImage();
+        return DialogAnswer();
+    });
+    dialog->execute();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_GE(shot.width(), 379);
+    QDir().mkpath(QStringLiteral(TERLA_RENDER_DIR));
+    EXPECT_TRUE(shot.save(QStringLiteral(TERLA_RENDER_DIR "/aboutbox.png")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(guard, nullptr);
 }
 
 // The manual as the shipped add-on finds it beside itself.
