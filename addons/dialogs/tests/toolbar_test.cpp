@@ -214,6 +214,20 @@ TEST_F(ToolbarTest, OneToolbarAtATimeAndANewOneAfterItWasDestroyed)
     EXPECT_EQ(label(second), "Untitled*");
 }
 
+// Its code lives in the add-on's library, which is unloaded after the add-on's last release.
+TEST_F(ToolbarTest, GoesWithItsAddOn)
+{
+    QPointer<ToolbarIEditorExtensions> toolbar = openToolbar();
+    ASSERT_NE(toolbar, nullptr);
+    addOn->AddRef();
+    EXPECT_EQ(addOn->Release(), 1u);
+    EXPECT_NE(toolbar, nullptr);
+    auto* last = new DialogsAddOn;
+    std::swap(last, addOn);
+    EXPECT_EQ(last->Release(), 0u);
+    EXPECT_EQ(toolbar, nullptr);
+}
+
 TEST_F(ToolbarTest, IsAWindowNotACommandAndNamesItsAddOn)
 {
     ToolbarIEditorExtensions* toolbar = openToolbar();
