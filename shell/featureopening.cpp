@@ -146,14 +146,20 @@ void CUserInterfaceServer::closeExclusiveWindows(IGenericEditorPluginInterface* 
 QWidget* CUserInterfaceServer::createWindow(IGenericEditorPluginInterface* provider, int windowIndex,
                                             const QString& caption)
 {
+    // Only a window that the system limit refused is made again: a feature that answers no
+    // window (a command that ran by itself, an id without one) is asked once.
     const QByteArray title = caption.toLatin1();
     QWidget* window = provider->CreateFeature(windowIndex, nullptr);
-    window = window ? NS_Utilities::checkForSystemLimit(window, title.constData(), true) : nullptr;
+    if (!window)
+        return nullptr;
+    window = NS_Utilities::checkForSystemLimit(window, title.constData(), true);
     if (window)
         return window;
     destroyHiddenWindows();
     window = provider->CreateFeature(windowIndex, nullptr);
-    window = window ? NS_Utilities::checkForSystemLimit(window, title.constData(), true) : nullptr;
+    if (!window)
+        return nullptr;
+    window = NS_Utilities::checkForSystemLimit(window, title.constData(), true);
     if (window)
         return window;
     purgeHiddenEditorWindows();

@@ -33,7 +33,8 @@ private:
 
 class DialogsAddOn : public ViewAddOn {
 public:
-    // A helper still waiting goes with the add-on, before its library is unloaded.
+    // A helper still waiting and the toolbar go with the add-on, before its library is
+    // unloaded.
     ~DialogsAddOn() override;
 
     // Keeps both pointers (no reference on either), sets the knobs' drag mode from the
@@ -63,6 +64,11 @@ public:
 private:
     // The editor's main window: the parent of the memory API's workspace; null without one.
     QWidget* mainWindow() const;
+    // The toolbar in the main window, following the companion's document signals; null
+    // while one exists.
+    QWidget* createToolbar(QWidget* parent);
+    // A file command of that kind, run from the event loop a little later; null.
+    QWidget* startFileCommand(int kind, QWidget* parent);
     // Setup, bulk receive and transmit, preset receive and the monitor sends.
     QWidget* createTransferFeature(int id, QWidget* parent);
     // Voice lists, arpeggio, phrase and wave selection and the store dialog.
@@ -72,3 +78,8 @@ private:
     QPointer<DialogsAddOnHelper> helper_;
     IMemAPI* memApi_ = nullptr;
 };
+
+// The names of the library's images, served while it is loaded (the two badges also under
+// their second names, dialogsImageAliases).
+QStringList dialogsImageNames();
+QStringList dialogsImageAliases();

@@ -43,13 +43,18 @@ bool TerlaIMemAPIQObject::askToSave(PendingAction reason)
     IClientServices* services = clientServices();
     if (!services)
         return false;
-    // The Save command calls fileSave, which runs the pending action; a cancelled Save
-    // leaves it pending, and it must not run at a later, unrelated save.
+    // The Save command runs from the event loop after this returns; its fileSave runs the
+    // pending action, and a Save that ends without saving drops it (fileSaveDeclined), so
+    // that it never runs at a later, unrelated save.
     pendingAction_ = reason;
     QWidget* window = nullptr;
     services->UI_openFeature(&DialogsWindowKind, DF_FileSave, &window, nullptr, true);
-    pendingAction_ = kNoAction;
     return false;
+}
+
+void TerlaIMemAPIQObject::fileSaveDeclined()
+{
+    pendingAction_ = kNoAction;
 }
 
 void TerlaIMemAPIQObject::fileNew()

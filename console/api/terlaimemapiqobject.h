@@ -181,6 +181,9 @@ public slots:
     void updateRemote();
     void OnRecallComplete(bool p, bool q, bool r);
     void internalRemoteControlFocusSlot();
+    // The Save command that the save question opened ended without saving: the New or Open
+    // waiting for that save is dropped.
+    void fileSaveDeclined();
 
 signals:
     void bulkRcvErrorOccurred(int code);

@@ -101,6 +101,40 @@ void addPartDetailPanels(std::vector<Entry>& table)
     table.push_back({"terla_PartDetailTab.png", {616, 40}, [] { return paintPartDetailHeader({616, 40}); }});
 }
 
+void addToolbarIcon(std::vector<Entry>& table, const char* name, const QSize& size, const char* kind)
+{
+    table.push_back({QLatin1String(name), size, [size, kind] { return paintToolbarIcon(size, QLatin1String(kind)); }});
+}
+
+// The dialogs' toolbar icons, feature badges (each also under a second name) and application icons.
+void addDialogImages(std::vector<Entry>& table)
+{
+    const struct {
+        const char* name;
+        QSize size;
+        const char* kind;
+    } icons[] = {
+        {"terla_ToolbarOpen.png", {16, 16}, "open"},       {"terla_ToolbarReceiveMulti.png", {16, 16}, "receive"},
+        {"terla_ToolbarSave.png", {15, 16}, "save"},       {"terla_ToolbarSetup.png", {16, 16}, "setup"},
+        {"terla_ToolbarTransmitMulti.png", {16, 16}, "transmit"}, {"terla_ToolbarMixerIcon.png", {16, 16}, "mixer"},
+        {"terla_ToolbarEdit.png", {16, 16}, "edit"},       {"terla_ToolbarStore.png", {16, 16}, "store"},
+        {"terla_ToolbarCompare.png", {16, 16}, "compare"}, {"terla_ToolbarMonitor.png", {16, 16}, "monitor"},
+        {"terla_ToolbarLibrary.png", {16, 16}, "library"}, {"terla_ToolbarImport.png", {16, 16}, "import"},
+    };
+    for (const auto& icon : icons)
+        addToolbarIcon(table, icon.name, icon.size, icon.kind);
+    const auto bridge = [] { return paintBadge({64, 39}, "HOST", "PANEL", QColor(60, 200, 245)); };
+    const auto bridgeLink = [] { return paintBadge({64, 39}, "BRIDGE", "READY", QColor(90, 230, 110)); };
+    for (const char* name : {"terla_Kvb.png", "terla_Opt.png"})
+        table.push_back({QLatin1String(name), {64, 39}, bridge});
+    for (const char* name : {"terla_Kvb2.png", "terla_Opt2.png"})
+        table.push_back({QLatin1String(name), {64, 39}, bridgeLink});
+    table.push_back({"terla_RLRecall.png", {64, 37},
+                     [] { return paintBadge({64, 37}, "RIG LINK", "RECALL", QColor(245, 180, 40)); }});
+    table.push_back({"terla_T-R_XDK_apri__win16-256_icon.png", {16, 16}, [] { return paintApplicationIcon(16); }});
+    table.push_back({"terla_T-R_XDK_apri__win32-256_icon.png", {32, 32}, [] { return paintApplicationIcon(32); }});
+}
+
 std::vector<Entry> buildTable()
 {
     std::vector<Entry> table = {
@@ -127,6 +161,7 @@ std::vector<Entry> buildTable()
     addTabs(table, "Com", {"ARP", "REV", "CHO", "MEQ", "MFX", "INS", "CTRL", "NAME"});
     addTabs(table, "Prt", {"GEN", "NOTE", "PITCH", "AEG", "FEG", "EQ", "RCV"});
     addPartDetailPanels(table);
+    addDialogImages(table);
     return table;
 }
 

@@ -31,4 +31,11 @@ QImage paintPartDetailPage(const QSize& size, const QString& title, uint32_t use
 // The part-detail header behind the tab buttons, with the part number's display.
 QImage paintPartDetailHeader(const QSize& size);
 
+// The dialogs' pictures: a toolbar icon of a kind ("open", "save", "setup", "transmit",
+// "receive", "mixer", "edit", "store", "compare", "monitor", "library", "import"; null for
+// another), a feature badge with two lines of legend, and the application icon.
+QImage paintToolbarIcon(const QSize& size, const QString& kind);
+QImage paintBadge(const QSize& size, const QString& upper, const QString& lower, const QColor& accent);
+QImage paintApplicationIcon(int side);
+
 } // namespace WidgetImages

@@ -41,6 +41,11 @@ TEST(ImageGenerator, NamesAndSizes)
         {"terla_Prt-0-TabBtn.png", 56, 51},      {"terla_Prt-6-TabBtn.png", 56, 51},
         {"terla_ChannelStrip.png", 43, 501},     {"terla_MasterStrip.png", 91, 428},
         {"terla_MainMixerView.png", 841, 511},
+        {"terla_ToolbarOpen.png", 16, 16},        {"terla_ToolbarSave.png", 15, 16},
+        {"terla_ToolbarImport.png", 16, 16},      {"terla_Kvb.png", 64, 39},
+        {"terla_Opt2.png", 64, 39},               {"terla_RLRecall.png", 64, 37},
+        {"terla_T-R_XDK_apri__win16-256_icon.png", 16, 16},
+        {"terla_T-R_XDK_apri__win32-256_icon.png", 32, 32},
     };
     for (const auto& c : cases) {
         const QImage image = makeImage(QString::fromLatin1(c.name));

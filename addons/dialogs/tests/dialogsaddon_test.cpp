@@ -9,6 +9,7 @@
 #include "platform/uuidguid.h"
 #include "utilities/configkeys.h"
 #include "utilities/dialogfeatures.h"
+#include "utilities/imageregistry.h"
 #include "utilities/settings.h"
 #include "utilities/tests/withapplication.h"
 #include "utilities/windowkinds.h"
@@ -360,6 +361,31 @@ TEST_F(DialogsAddOnTest, AnswersItsInterfaceAndIsDeletedByItsLastRelease)
     EXPECT_EQ(addOn_->Release(), 1u);
     EXPECT_EQ(addOn_->QueryInterface(IID_IPersistStream, &object), E_NOINTERFACE);
     EXPECT_EQ(object, nullptr);
+}
+
+TEST(DialogsLibrary, ServesItsNineteenImagesAndTheBadgesUnderTheirSecondNames)
+{
+    QStringList names = dialogsImageNames();
+    EXPECT_EQ(names.size(), 19);
+    EXPECT_EQ(names.removeDuplicates(), 0);
+    const struct {
+        const char* name;
+        int width, height;
+    } sizes[] = {{"terla_knob1states.png", 26, 754}, {"terla_OFF_TRX.png", 31, 50},
+                 {"terla_Kvb.png", 64, 39},          {"terla_Kvb2.png", 64, 39},
+                 {"terla_ToolbarSave.png", 15, 16},  {"terla_ToolbarMixerIcon.png", 16, 16},
+                 {"terla_RLRecall.png", 64, 37},     {"terla_T-R_XDK_apri__win16-256_icon.png", 16, 16},
+                 {"terla_T-R_XDK_apri__win32-256_icon.png", 32, 32}};
+    for (const auto& c : sizes) {
+        EXPECT_TRUE(names.contains(QLatin1String(c.name))) << c.name;
+        EXPECT_EQ(NS_Utilities::registeredImage(QLatin1String(c.name)).size(), QSize(c.width, c.height)) << c.name;
+    }
+    for (const QString& name : names)
+        EXPECT_FALSE(NS_Utilities::registeredImage(name).isNull()) << name.toStdString();
+    EXPECT_EQ(dialogsImageAliases(), QStringList({"terla_Opt.png", "terla_Opt2.png"}));
+    EXPECT_EQ(NS_Utilities::registeredImage("terla_Opt.png"), NS_Utilities::registeredImage("terla_Kvb.png"));
+    EXPECT_EQ(NS_Utilities::registeredImage("terla_Opt2.png"), NS_Utilities::registeredImage("terla_Kvb2.png"));
+    EXPECT_NE(NS_Utilities::registeredImage("terla_Kvb.png"), NS_Utilities::registeredImage("terla_Kvb2.png"));
 }
 
 TEST(DialogsLibrary, ExportsTheAddOnFactory)

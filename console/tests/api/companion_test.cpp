@@ -357,8 +357,28 @@ TEST_F(FileCommandTest, ACancelledSaveDropsThePendingNew)
     EXPECT_EQ(emitted.newDocs, 0);
     EXPECT_TRUE(companion().documentDirty());
 
+    // The Save command's dialog was cancelled.
+    companion().fileSaveDeclined();
     companion().fileSave(Path("later.ld5"));
     EXPECT_EQ(emitted.newDocs, 0) << "a later save runs no forgotten New";
+}
+
+// The Save command runs after the question has returned, from the event loop.
+TEST_F(FileCommandTest, ASaveAfterTheQuestionReturnedStillRunsThePendingNew)
+{
+    UseDocuments(true, true);
+    BindServices();
+    companion().setModified(true);
+    script.push(Answer(QMessageBox::Yes));
+    companion().fileNew();
+    ASSERT_EQ(services.opened.size(), 1u);
+    EXPECT_EQ(emitted.newDocs, 0);
+
+    companion().fileSave(Path("first.ld5"));
+    EXPECT_EQ(emitted.saved, 1);
+    EXPECT_EQ(emitted.newDocs, 1) << "once, after the save";
+    EXPECT_FALSE(companion().documentDirty());
+    EXPECT_EQ(script.requestCount(), 1u) << "the question was asked once";
 }
 
 TEST_F(FileCommandTest, SavingFirstThenOpensThePendingFile)
