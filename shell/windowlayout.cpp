@@ -10,6 +10,7 @@
 #include "platform/windowtypes.h"
 #include "shell/compihxinitialise.h"
 #include "shell/editoriprefsquery.h"
+#include "shell/layoutcalls.h"
 #include "shell/statevariant.h"
 #include "shell/tinputoutput.h"
 #include "utilities/buttonstate.h"
@@ -21,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollArea>
+#include <QThread>
 
 namespace {
 
@@ -40,17 +42,25 @@ IEditorExtensions* CUserInterfaceServer::extensionsOf(QWidget* window)
 HRESULT CUserInterfaceServer::persistLayout(bool load, QDataStream& stream)
 {
     if (load) {
-        if (m_reopening)
-            return S_OK;
         QList<QVariant> records;
         readLayoutRecords(stream, records);
-        reselectDevicePorts();
-        lockApi(true);
-        m_reopenList = records;
-        lockApi(false);
+        if (NS_Utilities::mainThreadRunning()) {
+            takeLayoutRecords(records);
+        } else if (m_root) {
+            // The caller may hold the memory API's lock: handed over, never waited for.
+            (new IClientServices_loadLayout_params(m_root->identity(), records))
+                ->call(IClientServices_loadLayout_dispatch, true);
+        }
         return S_OK;
     }
-    if (!m_reopening && m_workspace) {
+    if (!NS_Utilities::mainThreadRunning()) {
+        QMutexLocker locker(&m_preparedLock);
+        const auto prepared = m_preparedLayouts.constFind(QThread::currentThreadId());
+        if (prepared != m_preparedLayouts.constEnd()) {
+            stream.writeRawData(prepared->constData(), int(prepared->size()));
+            return S_OK;
+        }
+    } else if (!m_reopening && m_workspace) {
         lockApi(true);
         for (QMdiSubWindow* frame : m_workspace->subWindowList(QMdiArea::StackingOrder)) {
             if (QWidget* window = frame->widget())
@@ -60,6 +70,44 @@ HRESULT CUserInterfaceServer::persistLayout(bool load, QDataStream& stream)
     }
     stream << QVariant();
     return S_OK;
+}
+
+QByteArray CUserInterfaceServer::gatherLayout()
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_3_3);
+    persistLayout(false, stream);
+    return bytes;
+}
+
+void CUserInterfaceServer::takeLayoutRecords(const QList<QVariant>& records)
+{
+    if (!NS_Utilities::mainThreadRunning() || m_reopening)
+        return;
+    reselectDevicePorts();
+    lockApi(true);
+    m_reopenList = records;
+    lockApi(false);
+}
+
+bool CUserInterfaceServer::prepareLayoutForSave()
+{
+    if (NS_Utilities::mainThreadRunning() || !m_root)
+        return false;
+    auto* record = new IClientServices_saveLayout_params(m_root->identity());
+    const std::shared_ptr<QByteArray> layout = record->layout;
+    if (record->call(IClientServices_saveLayout_dispatch, false, LayoutWaitMs) != S_OK)
+        return false;
+    QMutexLocker locker(&m_preparedLock);
+    m_preparedLayouts.insert(QThread::currentThreadId(), *layout);
+    return true;
+}
+
+void CUserInterfaceServer::forgetLayoutForSave()
+{
+    QMutexLocker locker(&m_preparedLock);
+    m_preparedLayouts.remove(QThread::currentThreadId());
 }
 
 void CUserInterfaceServer::writeWindowRecord(QDataStream& stream, QWidget* window)
@@ -119,9 +167,7 @@ void CUserInterfaceServer::saveLayoutToBuffer()
         return;
     lockApi(true);
     if (m_workspace) {
-        QDataStream stream(&m_layoutBuffer, QIODevice::WriteOnly);
-        stream.setVersion(QDataStream::Qt_3_3);
-        persistLayout(false, stream);
+        m_layoutBuffer = gatherLayout();
         m_hasLayoutBuffer = true;
     }
     lockApi(false);

@@ -2,6 +2,8 @@
 // exclusive features, commands, and the window layout.
 #include "shell/tests/rootfixture.h"
 
+#include "platform/memorystream.h"
+#include "platform/persist.h"
 #include "platform/uuidguid.h"
 #include "platform/windowtable.h"
 #include "platform/windowtypes.h"
@@ -21,6 +23,9 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -432,6 +437,55 @@ TEST_F(LayoutTest, FirstShowWithoutLayoutOpensTheAutomaticFeatures)
     EXPECT_EQ(reopenedWindows(), 1);
     EXPECT_FALSE(root->firstShow());
     EXPECT_EQ(goodLog()->opened, std::vector<int>({FixtureMixer}));
+}
+
+// The host saves the state on its own thread while the GUI thread keeps moving a window along
+// the diagonal: the layout in the state is read on the GUI thread, so every record holds the
+// window and a position the frame really had.
+TEST_F(LayoutTest, AStateSavedOnAHostThreadReadsTheWindowsOnTheGuiThread)
+{
+    buildPage();
+    QWidget* mixer = open(FixtureMixer);
+    ASSERT_NE(mixer, nullptr);
+    api()->withLayout = true;
+    QTimer* mover = nullptr;
+    onGui([&] {
+        mover = new QTimer;
+        QObject::connect(mover, &QTimer::timeout, mixer, [mixer] {
+            QWidget* frame = mixer->parentWidget();
+            const int next = (frame->x() + 1) % 200;
+            frame->move(next, next);
+        });
+        mover->start(0);
+    });
+    IPersistStream* persist = nullptr;
+    ASSERT_EQ(root->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&persist)), S_OK);
+    for (int save = 0; save < 20; ++save) {
+        MemoryStream* stream = MemoryStream::Create();
+        ASSERT_EQ(persist->Save(stream, FALSE), S_OK);
+        STATSTG stat {};
+        stream->Stat(&stat, 1);
+        LARGE_INTEGER start {0};
+        stream->Seek(start, STREAM_SEEK_SET, nullptr);
+        QByteArray bytes(int(stat.cbSize.QuadPart), 0);
+        ULONG done = 0;
+        stream->Read(bytes.data(), ULONG(bytes.size()), &done);
+        stream->Release();
+        // The shell's length, then the layout: one record and the end marker.
+        QDataStream layout(bytes.mid(4));
+        layout.setVersion(QDataStream::Qt_3_3);
+        QVariant key, rect, privateData, state, end;
+        layout >> key >> rect >> privateData >> state >> end;
+        EXPECT_EQ(key.toString(), CUserInterfaceServer::windowKey(FixtureMixer, FixtureId));
+        EXPECT_EQ(rect.toRect().x(), rect.toRect().y());
+        EXPECT_EQ(privateData.toString(), QStringLiteral("private-1"));
+        EXPECT_FALSE(end.isValid());
+    }
+    persist->Release();
+    onGui([&] { delete mover; });
+    const std::vector<bool> onGuiThread = goodLog()->savedOnGuiThread;
+    EXPECT_EQ(onGuiThread.size(), 20u);
+    EXPECT_EQ(std::count(onGuiThread.begin(), onGuiThread.end(), false), 0);
 }
 
 } // namespace
