@@ -14,6 +14,7 @@
 #include <QObject>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 struct ReceivedInput {
@@ -126,6 +127,8 @@ public:
     HRESULT QueryInterface(REFIID iid, void** object) override
     {
         if (iid == IID_IMemAPI) {
+            if (whileMaking)
+                whileMaking();
             last = new TestMemAPI(currentForm);
             *object = static_cast<IMemAPI*>(last);
             return S_OK;
@@ -149,6 +152,8 @@ public:
 
     TestMemAPI* last = nullptr;
     bool currentForm = false; // of the models it makes
+    // Runs inside the query that makes a model, before it is made.
+    std::function<void()> whileMaking;
     std::atomic<ULONG> references {1};
 
 private:
