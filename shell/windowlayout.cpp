@@ -30,6 +30,51 @@ constexpr int ValuesPerRecord = 4;
 // A saved rectangle without height reopens this tall.
 constexpr int FlatRecordHeight = 100;
 
+// The levels of the memory API's lock that a stretch of GUI work takes. It holds the API, so
+// that the levels still taken are given back when the stretch ends, also when the server went
+// away in the events that the stretch let run.
+class ApiLockLevels {
+public:
+    explicit ApiLockLevels(IMemAPI* api) : m_api(api)
+    {
+        if (m_api)
+            m_api->AddRef();
+    }
+    ~ApiLockLevels()
+    {
+        while (m_levels > 0)
+            give();
+        if (m_api)
+            m_api->Release();
+    }
+    ApiLockLevels(const ApiLockLevels&) = delete;
+    ApiLockLevels& operator=(const ApiLockLevels&) = delete;
+
+    void take()
+    {
+        if (m_api && m_api->MAPI_lock(true) == S_OK)
+            ++m_levels;
+    }
+    void give()
+    {
+        if (m_api && m_levels > 0 && m_api->MAPI_lock(false) == S_OK)
+            --m_levels;
+    }
+    // Pending events run without one level of the lock, this stretch's or its caller's,
+    // which is taken again after them.
+    void letEventsRun()
+    {
+        const bool gave = m_api && m_api->MAPI_lock(false) == S_OK;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (gave)
+            m_api->MAPI_lock(true);
+    }
+
+private:
+    IMemAPI* const m_api;
+    int m_levels = 0;
+};
+
 } // namespace
 
 IEditorExtensions* CUserInterfaceServer::extensionsOf(QWidget* window)
@@ -217,29 +262,29 @@ bool CUserInterfaceServer::UI_reopenSavedEditorWindows()
         m_root->clearFirstShow();
     const bool hadRecords = !m_reopenList.isEmpty();
     bool reopened = false;
-    lockApi(true);
-    while (self && m_reopenList.size() >= ValuesPerRecord) {
+    // Whatever ends the reopen gives back the levels it took.
+    ApiLockLevels lock(memoryApi());
+    lock.take();
+    while (m_reopenList.size() >= ValuesPerRecord) {
         const QString key = m_reopenList.takeFirst().toString();
         QRect rect = m_reopenList.takeFirst().toRect();
         const QVariant privateData = m_reopenList.takeFirst();
         m_reopenList.takeFirst(); // the window state is kept but not applied
         if (rect.top() == rect.bottom())
             rect.setHeight(FlatRecordHeight);
-        lockApi(false);
-        processPendingEvents();
-        lockApi(true);
-        QWidget* window = self ? openEditorByKey(key, &rect, NS_Utilities::ControlButton) : nullptr;
+        lock.letEventsRun();
         if (!self)
-            break;
+            return reopened;
+        QWidget* window = openEditorByKey(key, &rect, NS_Utilities::ControlButton);
+        reopened = reopened || window;
+        if (!self)
+            return reopened;
         if (auto* persist = window ? dynamic_cast<IPersistPrivateData*>(window) : nullptr)
             persist->RestorePrivateData(&privateData);
-        reopened = reopened || window;
-        lockApi(false);
-        processPendingEvents();
-        lockApi(true);
+        lock.letEventsRun();
+        if (!self)
+            return reopened;
     }
-    if (!self)
-        return reopened;
     m_reopenList.clear();
     if (!hadRecords)
         openEditorByKey(windowKey(0, QUuid()), nullptr, 0);
@@ -247,7 +292,7 @@ bool CUserInterfaceServer::UI_reopenSavedEditorWindows()
         return reopened;
     destroyHiddenWindows();
     m_reopening = false;
-    lockApi(false);
+    lock.give();
     m_pendingReopen = 0;
     if (m_root)
         m_root->broadcastState(EditorWindowsRestored);
@@ -264,11 +309,11 @@ QWidget* CUserInterfaceServer::openEditorByKey(const QString& key, const QRect* 
     RECT rect {};
     if (geometry)
         rect = RECT {geometry->left(), geometry->top(), geometry->right(), geometry->bottom()};
+    // Held across the events, in which the server may go.
+    ApiLockLevels lock(memoryApi());
     QWidget* opened = nullptr;
     m_root->openFeatureByGuid(modifierFlags, true, addOnId, index, &opened, this, geometry ? &rect : nullptr);
     QPointer<QWidget> window(opened);
-    lockApi(false);
-    processPendingEvents();
-    lockApi(true);
+    lock.letEventsRun();
     return window;
 }

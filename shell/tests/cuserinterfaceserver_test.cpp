@@ -488,4 +488,57 @@ TEST_F(LayoutTest, AStateSavedOnAHostThreadReadsTheWindowsOnTheGuiThread)
     EXPECT_EQ(std::count(onGuiThread.begin(), onGuiThread.end(), false), 0);
 }
 
+struct EarlyEndCase {
+    const char* name;
+    bool afterAWindowOpened; // else before the first window opens
+};
+
+// The server goes in the events that a reopen lets run.
+class ReopenEndTest : public LayoutTest, public testing::WithParamInterface<EarlyEndCase> {
+protected:
+    void TearDown() override
+    {
+        onGui([this] { delete page; });
+        RootFixture::TearDown();
+    }
+};
+
+// However the reopen ends, no level of the memory API's lock stays taken.
+TEST_P(ReopenEndTest, AReopenEndedByTheServersDeletionLeavesTheLockFree)
+{
+    buildPage();
+    open(FixtureMixer);
+    open(FixtureCommon);
+    loadLayout(savedLayout());
+    bool reopened = !GetParam().afterAWindowOpened;
+    onGui([&] {
+        server->UI_closeWindows(nullptr);
+        QPointer<CUserInterfaceServer> doomed(server);
+        auto deleteServer = [doomed] {
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [doomed] { delete doomed.data(); },
+                                      Qt::QueuedConnection);
+        };
+        if (GetParam().afterAWindowOpened) {
+            auto* once = new QObject;
+            QObject::connect(workspace, &QMdiArea::subWindowActivated, once, [once, deleteServer] {
+                deleteServer();
+                once->deleteLater();
+            });
+        } else {
+            deleteServer();
+        }
+        reopened = server->UI_reopenSavedEditorWindows();
+    });
+    server = nullptr;
+    EXPECT_EQ(root->userInterfaceServer(), nullptr);
+    EXPECT_EQ(reopened, GetParam().afterAWindowOpened);
+    EXPECT_EQ(api()->MAPI_tryLock(), S_OK);
+    api()->MAPI_lock(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReopenEndTest,
+                         testing::Values(EarlyEndCase {"BeforeTheFirstWindow", false},
+                                         EarlyEndCase {"AfterAWindowOpened", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
