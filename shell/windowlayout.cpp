@@ -11,6 +11,7 @@
 #include "shell/compihxinitialise.h"
 #include "shell/editoriprefsquery.h"
 #include "shell/layoutcalls.h"
+#include "shell/layoutgeometry.h"
 #include "shell/statevariant.h"
 #include "shell/tinputoutput.h"
 #include "utilities/buttonstate.h"
@@ -74,6 +75,16 @@ private:
     IMemAPI* const m_api;
     int m_levels = 0;
 };
+
+// A reopened frame that the saved layout put beyond the workspace, which may be smaller now
+// than when the layout was saved, is moved into it.
+void moveIntoWorkspace(QWidget* window, QMdiArea* workspace)
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    if (!frame || !workspace || frame->isMaximized())
+        return;
+    frame->move(LayoutGeometry::inside(frame->pos(), frame->size(), workspace->maximumViewportSize()));
+}
 
 } // namespace
 
@@ -272,6 +283,7 @@ bool CUserInterfaceServer::UI_reopenSavedEditorWindows()
         m_reopenList.takeFirst(); // the window state is kept but not applied
         if (rect.top() == rect.bottom())
             rect.setHeight(FlatRecordHeight);
+        rect = LayoutGeometry::bounded(rect);
         lock.letEventsRun();
         if (!self)
             return reopened;
@@ -279,6 +291,8 @@ bool CUserInterfaceServer::UI_reopenSavedEditorWindows()
         reopened = reopened || window;
         if (!self)
             return reopened;
+        if (window)
+            moveIntoWorkspace(window, m_workspace);
         if (auto* persist = window ? dynamic_cast<IPersistPrivateData*>(window) : nullptr)
             persist->RestorePrivateData(&privateData);
         lock.letEventsRun();

@@ -8,6 +8,7 @@
 #include "platform/windowtable.h"
 #include "platform/windowtypes.h"
 #include "shell/addonlist.h"
+#include "shell/layoutgeometry.h"
 #include "utilities/dialogscript.h"
 #include "utilities/systemhelpers.h"
 #include "utilities/windowlimit.h"
@@ -26,6 +27,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -540,5 +542,86 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReopenEndTest,
                          testing::Values(EarlyEndCase {"BeforeTheFirstWindow", false},
                                          EarlyEndCase {"AfterAWindowOpened", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Where a saved frame position lands once the frame is moved into the workspace.
+enum class Landing { AsSaved, RightBottomEdges, LeftTopEdges, LeftEdgeAsSavedTop };
+
+struct OffScreenCase {
+    const char* name;
+    QPoint saved; // the frame's saved position
+    Landing landing;
+    int savedWidth = 0; // 0: the window's own width
+};
+
+class OffScreenTest : public LayoutTest, public testing::WithParamInterface<OffScreenCase> { };
+
+// A window saved far outside the workspace reopens inside it, as near as it can be to where it
+// was; one saved inside stays where it was.
+TEST_P(OffScreenTest, AReopenedWindowLiesInsideTheWorkspace)
+{
+    const OffScreenCase& c = GetParam();
+    buildPage();
+    QWidget* mixer = open(FixtureMixer);
+    ASSERT_NE(mixer, nullptr);
+    QSize size;
+    onGui([&] { size = mixer->size(); });
+    if (c.savedWidth)
+        size.setWidth(c.savedWidth);
+    QByteArray layout;
+    {
+        QDataStream out(&layout, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_3_3);
+        // The corners as a file holds them, however far apart.
+        const QRect rect(c.saved, QPoint(int(qint64(c.saved.x()) + size.width() - 1),
+                                         int(qint64(c.saved.y()) + size.height() - 1)));
+        out << QVariant(CUserInterfaceServer::windowKey(FixtureMixer, FixtureId)) << QVariant(rect)
+            << QVariant(QStringLiteral("private-1")) << QVariant(uint(0)) << QVariant();
+    }
+    loadLayout(layout);
+    ASSERT_EQ(reopenedWindows(), 1);
+    onGui([&] {
+        QWidget* window = nullptr;
+        server->UI_findWindow(&FixtureId, FixtureMixer, &window);
+        ASSERT_NE(window, nullptr);
+        const QWidget* frame = window->parentWidget();
+        const QSize area = workspace->maximumViewportSize();
+        const QPoint far(area.width() - frame->width(), area.height() - frame->height());
+        switch (c.landing) {
+        case Landing::AsSaved:
+            EXPECT_EQ(frame->pos(), c.saved);
+            break;
+        case Landing::RightBottomEdges:
+            EXPECT_EQ(frame->pos(), far);
+            break;
+        case Landing::LeftTopEdges:
+            EXPECT_EQ(frame->pos(), QPoint(0, 0));
+            break;
+        case Landing::LeftEdgeAsSavedTop:
+            EXPECT_EQ(frame->pos(), QPoint(0, c.saved.y()));
+            break;
+        }
+        EXPECT_GE(frame->x(), 0);
+        EXPECT_GE(frame->y(), 0);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OffScreenTest,
+    testing::Values(OffScreenCase {"Inside", {40, 30}, Landing::AsSaved},
+                    OffScreenCase {"FarRightAndBelow", {100000, 80000}, Landing::RightBottomEdges},
+                    OffScreenCase {"FarLeftAndAbove", {-100000, -80000}, Landing::LeftTopEdges},
+                    OffScreenCase {"AtTheSmallestCorner", {INT_MIN, INT_MIN}, Landing::LeftTopEdges},
+                    OffScreenCase {"AtTheLargestCorner", {INT_MAX - 1000, INT_MAX - 1000}, Landing::RightBottomEdges},
+                    // Wider than the workspace: at its left edge, the saved top kept.
+                    OffScreenCase {"WiderThanTheWorkspace", {-300, 20}, Landing::LeftEdgeAsSavedTop, 2000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file's corners further apart than an int spans give the largest window, not a wrapped size.
+TEST(LayoutGeometry, CornersFurtherApartThanAnIntSpanGiveTheLargestWindow)
+{
+    const QRect saved(QPoint(INT_MIN, -5), QPoint(INT_MAX, INT_MAX));
+    EXPECT_EQ(LayoutGeometry::bounded(saved), QRect(QPoint(INT_MIN, -5), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
+    EXPECT_EQ(LayoutGeometry::bounded(QRect(QPoint(10, 10), QPoint(0, 0))).size(), QSize(1, 1));
+}
 
 } // namespace
