@@ -70,8 +70,9 @@ public:
     virtual bool postReopenSavedEditorWindows(bool force);
 
     // The windows are read and changed on the GUI thread only. A layout saved on another
-    // thread is the one gathered here beforehand; the records of a load made there are handed
-    // here and taken when the GUI thread gets to them.
+    // thread is the one gathered there beforehand; the records of a load made on another
+    // thread are handed to the GUI thread and taken when it gets to them.
+
     // The layout's records and its end marker, on the GUI thread.
     QByteArray gatherLayout();
     // The records become the reopen list and the device ports are selected again; on the GUI

@@ -58,8 +58,10 @@ public:
     }
     void give()
     {
-        if (m_api && m_levels > 0 && m_api->MAPI_lock(false) == S_OK)
-            --m_levels;
+        if (!m_api || m_levels == 0)
+            return;
+        --m_levels;
+        m_api->MAPI_lock(false);
     }
     // Pending events run without one level of the lock, this stretch's or its caller's,
     // which is taken again after them.
@@ -110,6 +112,8 @@ HRESULT CUserInterfaceServer::persistLayout(bool load, QDataStream& stream)
         return S_OK;
     }
     if (!NS_Utilities::mainThreadRunning()) {
+        // Without a layout gathered beforehand only the end marker: the caller may hold the
+        // memory API's lock, so this thread must not wait for the GUI thread.
         QMutexLocker locker(&m_preparedLock);
         const auto prepared = m_preparedLayouts.constFind(QThread::currentThreadId());
         if (prepared != m_preparedLayouts.constEnd()) {
