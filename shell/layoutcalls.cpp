@@ -5,8 +5,7 @@
 
 namespace {
 
-template <typename Record>
-CUserInterfaceServer* serverOf(Record* record)
+template <typename Record> CUserInterfaceServer* serverOf(Record* record)
 {
     auto* root = record ? dynamic_cast<CompIHXInitialise*>(record->target()) : nullptr;
     return root ? root->userInterfaceServer() : nullptr;

@@ -13,8 +13,7 @@
 // performed; the record itself goes on the GUI thread.
 struct IClientServices_saveLayout_params : TSimpleMarshaller {
     explicit IClientServices_saveLayout_params(IUnknown* root)
-        : TSimpleMarshaller(root, true)
-        , layout(std::make_shared<QByteArray>())
+        : TSimpleMarshaller(root, true), layout(std::make_shared<QByteArray>())
     {
     }
     std::shared_ptr<QByteArray> layout;
@@ -22,8 +21,7 @@ struct IClientServices_saveLayout_params : TSimpleMarshaller {
 
 struct IClientServices_loadLayout_params : TSimpleMarshaller {
     IClientServices_loadLayout_params(IUnknown* root, QList<QVariant> read)
-        : TSimpleMarshaller(root, true)
-        , records(std::move(read))
+        : TSimpleMarshaller(root, true), records(std::move(read))
     {
     }
     QList<QVariant> records;

@@ -21,8 +21,8 @@ int boundedStart(int saved, int extent, int room)
 
 QRect LayoutGeometry::bounded(const QRect& saved)
 {
-    return QRect(saved.topLeft(), QSize(boundedExtent(saved.left(), saved.right()),
-                                        boundedExtent(saved.top(), saved.bottom())));
+    return QRect(saved.topLeft(),
+                 QSize(boundedExtent(saved.left(), saved.right()), boundedExtent(saved.top(), saved.bottom())));
 }
 
 QPoint LayoutGeometry::inside(const QPoint& saved, const QSize& frame, const QSize& area)
