@@ -178,17 +178,19 @@ void CompIHXInitialise::createPortObjects()
     IMemAPI* api = m_api.load();
     const int channels = api->MAPI_portChannelCount();
     std::vector<TInputOutput*> ports;
+    std::vector<std::shared_ptr<TInputOutput>> held;
     for (int channel = 0; channel < channels; ++channel) {
         auto* port = new TInputOutput(this, m_sink, channel);
         CAppServer::MoveToGuiThread(port);
         api->MAPI_setPortAccessor(port, m_prefs.get(), channel, m_server.data());
         port->bindMemAPI(api);
         ports.push_back(port);
+        held.emplace_back(port);
     }
     api->MAPI_lock(true);
     {
         QMutexLocker locker(&m_portsLock);
-        m_ports = ports;
+        m_ports.swap(held);
     }
     m_eventFilter->setPorts(ports);
     api->MAPI_lock(false);
@@ -196,7 +198,7 @@ void CompIHXInitialise::createPortObjects()
 
 void CompIHXInitialise::deletePortObjects()
 {
-    std::vector<TInputOutput*> ports;
+    std::vector<std::shared_ptr<TInputOutput>> ports;
     {
         QMutexLocker locker(&m_lock);
         IMemAPI* api = m_api.load();
@@ -210,8 +212,8 @@ void CompIHXInitialise::deletePortObjects()
         if (api)
             api->MAPI_lock(false);
     }
-    for (TInputOutput* port : ports)
-        delete port;
+    // A port object that a refresh holds goes when the refresh lets it go.
+    ports.clear();
 }
 
 void CompIHXInitialise::advise()
@@ -268,6 +270,11 @@ HRESULT CompIHXInitialise::Terminate()
 void CompIHXInitialise::keepPendingState(const QByteArray& state)
 {
     QMutexLocker locker(&m_lock);
+    // An Initialise that ran while the load read its stream has already looked for a state.
+    if (m_api.load()) {
+        m_persistStream->postLoad(state);
+        return;
+    }
     m_pendingState = state;
     m_hasPendingState = true;
 }
@@ -275,17 +282,19 @@ void CompIHXInitialise::keepPendingState(const QByteArray& state)
 TInputOutput* CompIHXInitialise::portProxy(int channel)
 {
     QMutexLocker locker(&m_portsLock);
-    return channel >= 0 && channel < int(m_ports.size()) ? m_ports[size_t(channel)] : nullptr;
+    return channel >= 0 && channel < int(m_ports.size()) ? m_ports[size_t(channel)].get() : nullptr;
+}
+
+std::vector<std::shared_ptr<TInputOutput>> CompIHXInitialise::heldPortObjects()
+{
+    QMutexLocker locker(&m_portsLock);
+    return m_ports;
 }
 
 void CompIHXInitialise::refreshPortLists()
 {
     QMutexLocker locker(&m_lock);
-    std::vector<TInputOutput*> ports;
-    {
-        QMutexLocker portsLocker(&m_portsLock);
-        ports = m_ports;
-    }
+    const std::vector<std::shared_ptr<TInputOutput>> ports = heldPortObjects();
     for (auto it = ports.rbegin(); it != ports.rend(); ++it)
         (*it)->refreshPorts();
 }

@@ -63,6 +63,9 @@ public:
     TAddOnList* addOns() const { return m_addOns.get(); }
 
     TInputOutput* portProxy(int channel);
+    // The port objects by channel, each kept alive while the caller holds it: Terminate only
+    // drops the root's hold, and the last holder deletes the object.
+    std::vector<std::shared_ptr<TInputOutput>> heldPortObjects();
     void refreshPortLists();
     void setDocumentDirty(bool dirty);
     bool documentDirty();
@@ -77,7 +80,8 @@ public:
     bool firstShow() const { return m_firstShow; }
     void clearFirstShow() { m_firstShow = false; }
     ULONG referenceCount() const { return m_count; }
-    // A state the host loaded before Initialise; loaded once the memory API exists.
+    // A state the host loaded before Initialise; loaded once the memory API exists, at once
+    // when it came meanwhile.
     void keepPendingState(const QByteArray& state);
 
     // Host-thread disposal waits this long for the GUI thread's teardown.
@@ -116,7 +120,7 @@ private:
     // Guards the vector only, never held while calling out: the memory API asks for port
     // objects while it holds its lock, which comes before the root lock.
     QMutex m_portsLock;
-    std::vector<TInputOutput*> m_ports;
+    std::vector<std::shared_ptr<TInputOutput>> m_ports;
 
     IUnknown* m_host = nullptr;
     IHXEventSink* m_sink = nullptr;

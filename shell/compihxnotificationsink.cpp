@@ -63,14 +63,15 @@ HRESULT CompIHXNotificationSink::refreshAllPorts()
     CompIHXInitialise* owner = root();
     if (!owner)
         return S_FALSE;
-    bool refreshed = false;
-    for (int channel = 0; TInputOutput* port = owner->portProxy(channel); ++channel) {
+    // Held for the refresh: a Terminate meanwhile deletes none of them under it.
+    const std::vector<std::shared_ptr<TInputOutput>> ports = owner->heldPortObjects();
+    for (int channel = 0; channel < int(ports.size()); ++channel) {
+        TInputOutput* port = ports[size_t(channel)].get();
         port->refreshPorts();
         const QUuid ids[2] = {port->currentPortGuid(0), port->currentPortGuid(1)};
         port->selectPorts(ids, channel);
-        refreshed = true;
     }
-    return refreshed ? S_OK : S_FALSE;
+    return ports.empty() ? S_FALSE : S_OK;
 }
 
 NotificationForwarder::NotificationForwarder(CompIHXNotificationSink* sink)

@@ -6,6 +6,7 @@
 #include "memapi/imemapi.h"
 #include "platform/memorystream.h"
 #include "shell/compihxinitialise.h"
+#include "shell/cuserinterfaceserver.h"
 #include "shell/editorclsid.h"
 #include "utilities/streamblock.h"
 #include "utilities/systemhelpers.h"
@@ -31,6 +32,28 @@ public:
     CompIHXInitialise* root;
     IPersistStream* persist;
     IStream* copy;
+};
+
+// For the length of a save on a host thread: the window layout in the state, gathered on the
+// GUI thread before the memory API takes its lock for the save.
+class LayoutForSave {
+public:
+    explicit LayoutForSave(CUserInterfaceServer* server)
+        : m_server(NS_Utilities::mainThreadRunning() ? nullptr : server)
+    {
+        if (m_server && !m_server->prepareLayoutForSave())
+            qWarning("CompIPersistStream: the window layout could not be gathered; the state is saved without it");
+    }
+    ~LayoutForSave()
+    {
+        if (m_server)
+            m_server->forgetLayoutForSave();
+    }
+    LayoutForSave(const LayoutForSave&) = delete;
+    LayoutForSave& operator=(const LayoutForSave&) = delete;
+
+private:
+    CUserInterfaceServer* const m_server;
 };
 
 // Everything from the stream's position on, up to the most a state may hold.
@@ -95,6 +118,7 @@ HRESULT CompIPersistStream::Save(IStream* stream, BOOL clearDirty)
     IMemAPI* api = owner->memoryApi();
     if (!api)
         return E_FAIL;
+    const LayoutForSave layout(owner->userInterfaceServer());
     const HRESULT own = api->MAPI_saveToStream(stream);
     if (own != E_NOTIMPL)
         return own;

@@ -37,16 +37,6 @@ void removeObjectAtApplicationEnd()
     ServerCounts::removeObject();
 }
 
-// Posts the record's call and waits for it as the caller asks.
-HRESULT marshal(TSimpleMarshaller* record, TMarshallEvent::VoidCall dispatch, bool async)
-{
-    if (!record->post(dispatch)) {
-        record->deleteLater();
-        return E_FAIL;
-    }
-    return record->waitForCompletion(async);
-}
-
 // The page of a record, when both still live.
 template <typename Record>
 Record* recordOf(QObject* target, CompIPropertyPage** page)
@@ -128,7 +118,7 @@ HRESULT CompIPropertyPage::Activate(HWND parent, LPCRECT rect, BOOL)
 {
     if (!NS_Utilities::mainThreadRunning()) {
         if (rect)
-            marshal(new IPropertyPage_Activate_params(this, parent, *rect), IPropertyPage_Activate_dispatch, true);
+            (new IPropertyPage_Activate_params(this, parent, *rect))->call(IPropertyPage_Activate_dispatch, true);
         return S_OK;
     }
     if (!m_root || m_wrapper || !rect)
@@ -182,7 +172,7 @@ HRESULT CompIPropertyPage::SetObjects(ULONG count, IUnknown** objects)
 HRESULT CompIPropertyPage::Show(UINT command)
 {
     if (!NS_Utilities::mainThreadRunning()) {
-        marshal(new IPropertyPage_Show_params(this, command), IPropertyPage_Show_dispatch, true);
+        (new IPropertyPage_Show_params(this, command))->call(IPropertyPage_Show_dispatch, true);
         return S_OK;
     }
     if (!m_wrapper)
@@ -207,7 +197,7 @@ HRESULT CompIPropertyPage::Move(LPCRECT rect)
     if (!rect)
         return S_OK;
     if (!NS_Utilities::mainThreadRunning()) {
-        marshal(new IPropertyPage_Move_params(this, *rect), IPropertyPage_Move_dispatch, true);
+        (new IPropertyPage_Move_params(this, *rect))->call(IPropertyPage_Move_dispatch, true);
         return S_OK;
     }
     const QSize size(rect->right - rect->left, rect->bottom - rect->top);
@@ -249,7 +239,7 @@ HRESULT CompIPropertyPage::removeUI()
         if (!m_wrapper)
             return S_OK;
         m_wrapper->myRemoveParent();
-        return marshal(new IPropertyPage_removeUI_params(this), IPropertyPage_removeUI_dispatch, false);
+        return (new IPropertyPage_removeUI_params(this))->call(IPropertyPage_removeUI_dispatch, false);
     }
     // Re-entered from the event loop of a teardown that runs: that one finishes the work.
     if (m_busy) {

@@ -6,7 +6,9 @@
 #include "utilities/iclientservices.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QMap>
+#include <QMutex>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -66,6 +68,21 @@ public:
     virtual void saveLayoutToBuffer();
     virtual void restoreLayoutFromBuffer();
     virtual bool postReopenSavedEditorWindows(bool force);
+
+    // The windows are read and changed on the GUI thread only. A layout saved on another
+    // thread is the one gathered there beforehand; the records of a load made on another
+    // thread are handed to the GUI thread and taken when it gets to them.
+
+    // The layout's records and its end marker, on the GUI thread.
+    QByteArray gatherLayout();
+    // The records become the reopen list and the device ports are selected again; on the GUI
+    // thread, and not while a reopen runs.
+    void takeLayoutRecords(const QList<QVariant>& records);
+    // Off the GUI thread, before the state is saved: gathers the layout there for this
+    // thread's layout saves until forgetLayoutForSave. Waits at most LayoutWaitMs, so it must
+    // not be called holding the memory API's lock; false when nothing was gathered.
+    bool prepareLayoutForSave();
+    void forgetLayoutForSave();
     virtual void setMenuBarAndWorkspace(QMenuBar* menuBar, QMdiArea* workspace);
     virtual void buildWindowsMenu();
     virtual PopupRecord* popupByName(const QString& name);
@@ -88,6 +105,8 @@ public:
 
     // Records read from a layout beyond this many are not ours.
     static constexpr int MaxLayoutRecords = 1024;
+    // How long a save on another thread waits for the GUI thread to gather the layout.
+    static constexpr int LayoutWaitMs = 10000;
 
 public slots:
     void editor_helper(quint32 id, TAddOnDescriptor* desc, quint32 modifierFlags);
@@ -138,6 +157,9 @@ private:
     QMap<QString, PopupRecord*> m_popups;
     QMap<int, QPointer<QAction>> m_menuIds;
     bool m_reopening = false;
+    // Layouts gathered for saves on other threads, by the saving thread.
+    QMutex m_preparedLock;
+    QHash<Qt::HANDLE, QByteArray> m_preparedLayouts;
     TModalDialogObserver* m_modalObserver;
     std::atomic<int> m_pendingReopen {0};
 };

@@ -29,6 +29,15 @@ bool TSimpleMarshaller::post(TMarshallEvent::VoidCall dispatch)
     return CAppServer::post(new TMarshallEvent(this, dispatch));
 }
 
+HRESULT TSimpleMarshaller::call(TMarshallEvent::VoidCall dispatch, bool async, int limitMs)
+{
+    if (!post(dispatch)) {
+        deleteLater();
+        return E_FAIL;
+    }
+    return waitForCompletion(async, limitMs);
+}
+
 HRESULT TSimpleMarshaller::waitForCompletion(bool async, int limitMs)
 {
     if (NS_Utilities::mainThreadRunning()) {

@@ -27,6 +27,8 @@ public:
     // Posts the record with the callback that performs the call on the GUI thread; false when
     // there is no dispatcher to take it.
     bool post(TMarshallEvent::VoidCall dispatch);
+    // post, then waitForCompletion; E_FAIL (and the record goes) when it could not be posted.
+    HRESULT call(TMarshallEvent::VoidCall dispatch, bool async, int limitMs = WaitLimitMs);
     // On the GUI thread itself E_FAIL at once. Async: the result when the call was already
     // performed, else S_OK. Otherwise waits up to limitMs for the call: its result, or
     // TimedOut. The record is then handed to the GUI thread for deletion.

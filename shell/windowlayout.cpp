@@ -10,6 +10,8 @@
 #include "platform/windowtypes.h"
 #include "shell/compihxinitialise.h"
 #include "shell/editoriprefsquery.h"
+#include "shell/layoutcalls.h"
+#include "shell/layoutgeometry.h"
 #include "shell/statevariant.h"
 #include "shell/tinputoutput.h"
 #include "utilities/buttonstate.h"
@@ -21,12 +23,70 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollArea>
+#include <QThread>
 
 namespace {
 
 constexpr int ValuesPerRecord = 4;
 // A saved rectangle without height reopens this tall.
 constexpr int FlatRecordHeight = 100;
+
+// The levels of the memory API's lock that a stretch of GUI work takes. It holds the API, so
+// that the levels still taken are given back when the stretch ends, also when the server went
+// away in the events that the stretch let run.
+class ApiLockLevels {
+public:
+    explicit ApiLockLevels(IMemAPI* api) : m_api(api)
+    {
+        if (m_api)
+            m_api->AddRef();
+    }
+    ~ApiLockLevels()
+    {
+        while (m_levels > 0)
+            give();
+        if (m_api)
+            m_api->Release();
+    }
+    ApiLockLevels(const ApiLockLevels&) = delete;
+    ApiLockLevels& operator=(const ApiLockLevels&) = delete;
+
+    void take()
+    {
+        if (m_api && m_api->MAPI_lock(true) == S_OK)
+            ++m_levels;
+    }
+    void give()
+    {
+        if (!m_api || m_levels == 0)
+            return;
+        --m_levels;
+        m_api->MAPI_lock(false);
+    }
+    // Pending events run without one level of the lock, this stretch's or its caller's,
+    // which is taken again after them.
+    void letEventsRun()
+    {
+        const bool gave = m_api && m_api->MAPI_lock(false) == S_OK;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (gave)
+            m_api->MAPI_lock(true);
+    }
+
+private:
+    IMemAPI* const m_api;
+    int m_levels = 0;
+};
+
+// A reopened frame that the saved layout put beyond the workspace, which may be smaller now
+// than when the layout was saved, is moved into it.
+void moveIntoWorkspace(QWidget* window, QMdiArea* workspace)
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    if (!frame || !workspace || frame->isMaximized())
+        return;
+    frame->move(LayoutGeometry::inside(frame->pos(), frame->size(), workspace->maximumViewportSize()));
+}
 
 } // namespace
 
@@ -40,17 +100,27 @@ IEditorExtensions* CUserInterfaceServer::extensionsOf(QWidget* window)
 HRESULT CUserInterfaceServer::persistLayout(bool load, QDataStream& stream)
 {
     if (load) {
-        if (m_reopening)
-            return S_OK;
         QList<QVariant> records;
         readLayoutRecords(stream, records);
-        reselectDevicePorts();
-        lockApi(true);
-        m_reopenList = records;
-        lockApi(false);
+        if (NS_Utilities::mainThreadRunning()) {
+            takeLayoutRecords(records);
+        } else if (m_root) {
+            // The caller may hold the memory API's lock: handed over, never waited for.
+            (new IClientServices_loadLayout_params(m_root->identity(), records))
+                ->call(IClientServices_loadLayout_dispatch, true);
+        }
         return S_OK;
     }
-    if (!m_reopening && m_workspace) {
+    if (!NS_Utilities::mainThreadRunning()) {
+        // Without a layout gathered beforehand only the end marker: the caller may hold the
+        // memory API's lock, so this thread must not wait for the GUI thread.
+        QMutexLocker locker(&m_preparedLock);
+        const auto prepared = m_preparedLayouts.constFind(QThread::currentThreadId());
+        if (prepared != m_preparedLayouts.constEnd()) {
+            stream.writeRawData(prepared->constData(), int(prepared->size()));
+            return S_OK;
+        }
+    } else if (!m_reopening && m_workspace) {
         lockApi(true);
         for (QMdiSubWindow* frame : m_workspace->subWindowList(QMdiArea::StackingOrder)) {
             if (QWidget* window = frame->widget())
@@ -60,6 +130,44 @@ HRESULT CUserInterfaceServer::persistLayout(bool load, QDataStream& stream)
     }
     stream << QVariant();
     return S_OK;
+}
+
+QByteArray CUserInterfaceServer::gatherLayout()
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_3_3);
+    persistLayout(false, stream);
+    return bytes;
+}
+
+void CUserInterfaceServer::takeLayoutRecords(const QList<QVariant>& records)
+{
+    if (!NS_Utilities::mainThreadRunning() || m_reopening)
+        return;
+    reselectDevicePorts();
+    lockApi(true);
+    m_reopenList = records;
+    lockApi(false);
+}
+
+bool CUserInterfaceServer::prepareLayoutForSave()
+{
+    if (NS_Utilities::mainThreadRunning() || !m_root)
+        return false;
+    auto* record = new IClientServices_saveLayout_params(m_root->identity());
+    const std::shared_ptr<QByteArray> layout = record->layout;
+    if (record->call(IClientServices_saveLayout_dispatch, false, LayoutWaitMs) != S_OK)
+        return false;
+    QMutexLocker locker(&m_preparedLock);
+    m_preparedLayouts.insert(QThread::currentThreadId(), *layout);
+    return true;
+}
+
+void CUserInterfaceServer::forgetLayoutForSave()
+{
+    QMutexLocker locker(&m_preparedLock);
+    m_preparedLayouts.remove(QThread::currentThreadId());
 }
 
 void CUserInterfaceServer::writeWindowRecord(QDataStream& stream, QWidget* window)
@@ -119,9 +227,7 @@ void CUserInterfaceServer::saveLayoutToBuffer()
         return;
     lockApi(true);
     if (m_workspace) {
-        QDataStream stream(&m_layoutBuffer, QIODevice::WriteOnly);
-        stream.setVersion(QDataStream::Qt_3_3);
-        persistLayout(false, stream);
+        m_layoutBuffer = gatherLayout();
         m_hasLayoutBuffer = true;
     }
     lockApi(false);
@@ -171,29 +277,32 @@ bool CUserInterfaceServer::UI_reopenSavedEditorWindows()
         m_root->clearFirstShow();
     const bool hadRecords = !m_reopenList.isEmpty();
     bool reopened = false;
-    lockApi(true);
-    while (self && m_reopenList.size() >= ValuesPerRecord) {
+    // Whatever ends the reopen gives back the levels it took.
+    ApiLockLevels lock(memoryApi());
+    lock.take();
+    while (m_reopenList.size() >= ValuesPerRecord) {
         const QString key = m_reopenList.takeFirst().toString();
         QRect rect = m_reopenList.takeFirst().toRect();
         const QVariant privateData = m_reopenList.takeFirst();
         m_reopenList.takeFirst(); // the window state is kept but not applied
         if (rect.top() == rect.bottom())
             rect.setHeight(FlatRecordHeight);
-        lockApi(false);
-        processPendingEvents();
-        lockApi(true);
-        QWidget* window = self ? openEditorByKey(key, &rect, NS_Utilities::ControlButton) : nullptr;
+        rect = LayoutGeometry::bounded(rect);
+        lock.letEventsRun();
         if (!self)
-            break;
+            return reopened;
+        QWidget* window = openEditorByKey(key, &rect, NS_Utilities::ControlButton);
+        reopened = reopened || window;
+        if (!self)
+            return reopened;
+        if (window)
+            moveIntoWorkspace(window, m_workspace);
         if (auto* persist = window ? dynamic_cast<IPersistPrivateData*>(window) : nullptr)
             persist->RestorePrivateData(&privateData);
-        reopened = reopened || window;
-        lockApi(false);
-        processPendingEvents();
-        lockApi(true);
+        lock.letEventsRun();
+        if (!self)
+            return reopened;
     }
-    if (!self)
-        return reopened;
     m_reopenList.clear();
     if (!hadRecords)
         openEditorByKey(windowKey(0, QUuid()), nullptr, 0);
@@ -201,7 +310,7 @@ bool CUserInterfaceServer::UI_reopenSavedEditorWindows()
         return reopened;
     destroyHiddenWindows();
     m_reopening = false;
-    lockApi(false);
+    lock.give();
     m_pendingReopen = 0;
     if (m_root)
         m_root->broadcastState(EditorWindowsRestored);
@@ -218,11 +327,11 @@ QWidget* CUserInterfaceServer::openEditorByKey(const QString& key, const QRect* 
     RECT rect {};
     if (geometry)
         rect = RECT {geometry->left(), geometry->top(), geometry->right(), geometry->bottom()};
+    // Held across the events, in which the server may go.
+    ApiLockLevels lock(memoryApi());
     QWidget* opened = nullptr;
     m_root->openFeatureByGuid(modifierFlags, true, addOnId, index, &opened, this, geometry ? &rect : nullptr);
     QPointer<QWidget> window(opened);
-    lockApi(false);
-    processPendingEvents();
-    lockApi(true);
+    lock.letEventsRun();
     return window;
 }

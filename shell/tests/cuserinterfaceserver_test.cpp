@@ -2,10 +2,13 @@
 // exclusive features, commands, and the window layout.
 #include "shell/tests/rootfixture.h"
 
+#include "platform/memorystream.h"
+#include "platform/persist.h"
 #include "platform/uuidguid.h"
 #include "platform/windowtable.h"
 #include "platform/windowtypes.h"
 #include "shell/addonlist.h"
+#include "shell/layoutgeometry.h"
 #include "utilities/dialogscript.h"
 #include "utilities/systemhelpers.h"
 #include "utilities/windowlimit.h"
@@ -21,6 +24,10 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -432,6 +439,189 @@ TEST_F(LayoutTest, FirstShowWithoutLayoutOpensTheAutomaticFeatures)
     EXPECT_EQ(reopenedWindows(), 1);
     EXPECT_FALSE(root->firstShow());
     EXPECT_EQ(goodLog()->opened, std::vector<int>({FixtureMixer}));
+}
+
+// The host saves the state on its own thread while the GUI thread keeps moving a window along
+// the diagonal: the layout in the state is read on the GUI thread, so every record holds the
+// window and a position the frame really had.
+TEST_F(LayoutTest, AStateSavedOnAHostThreadReadsTheWindowsOnTheGuiThread)
+{
+    buildPage();
+    QWidget* mixer = open(FixtureMixer);
+    ASSERT_NE(mixer, nullptr);
+    api()->withLayout = true;
+    QTimer* mover = nullptr;
+    onGui([&] {
+        mover = new QTimer;
+        QObject::connect(mover, &QTimer::timeout, mixer, [mixer] {
+            QWidget* frame = mixer->parentWidget();
+            const int next = (frame->x() + 1) % 200;
+            frame->move(next, next);
+        });
+        mover->start(0);
+    });
+    IPersistStream* persist = nullptr;
+    ASSERT_EQ(root->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&persist)), S_OK);
+    for (int save = 0; save < 20; ++save) {
+        MemoryStream* stream = MemoryStream::Create();
+        ASSERT_EQ(persist->Save(stream, FALSE), S_OK);
+        STATSTG stat {};
+        stream->Stat(&stat, 1);
+        LARGE_INTEGER start {0};
+        stream->Seek(start, STREAM_SEEK_SET, nullptr);
+        QByteArray bytes(int(stat.cbSize.QuadPart), 0);
+        ULONG done = 0;
+        stream->Read(bytes.data(), ULONG(bytes.size()), &done);
+        stream->Release();
+        // The shell's length, then the layout: one record and the end marker.
+        QDataStream layout(bytes.mid(4));
+        layout.setVersion(QDataStream::Qt_3_3);
+        QVariant key, rect, privateData, state, end;
+        layout >> key >> rect >> privateData >> state >> end;
+        EXPECT_EQ(key.toString(), CUserInterfaceServer::windowKey(FixtureMixer, FixtureId));
+        EXPECT_EQ(rect.toRect().x(), rect.toRect().y());
+        EXPECT_EQ(privateData.toString(), QStringLiteral("private-1"));
+        EXPECT_FALSE(end.isValid());
+    }
+    persist->Release();
+    onGui([&] { delete mover; });
+    const std::vector<bool> onGuiThread = goodLog()->savedOnGuiThread;
+    EXPECT_EQ(onGuiThread.size(), 20u);
+    EXPECT_EQ(std::count(onGuiThread.begin(), onGuiThread.end(), false), 0);
+}
+
+struct EarlyEndCase {
+    const char* name;
+    bool afterAWindowOpened; // else before the first window opens
+};
+
+// The server goes in the events that a reopen lets run.
+class ReopenEndTest : public LayoutTest, public testing::WithParamInterface<EarlyEndCase> {
+protected:
+    void TearDown() override
+    {
+        onGui([this] { delete page; });
+        RootFixture::TearDown();
+    }
+};
+
+// However the reopen ends, no level of the memory API's lock stays taken.
+TEST_P(ReopenEndTest, AReopenEndedByTheServersDeletionLeavesTheLockFree)
+{
+    buildPage();
+    open(FixtureMixer);
+    open(FixtureCommon);
+    loadLayout(savedLayout());
+    bool reopened = !GetParam().afterAWindowOpened;
+    onGui([&] {
+        server->UI_closeWindows(nullptr);
+        QPointer<CUserInterfaceServer> doomed(server);
+        auto deleteServer = [doomed] {
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [doomed] { delete doomed.data(); },
+                                      Qt::QueuedConnection);
+        };
+        if (GetParam().afterAWindowOpened) {
+            auto* once = new QObject;
+            QObject::connect(workspace, &QMdiArea::subWindowActivated, once, [once, deleteServer] {
+                deleteServer();
+                once->deleteLater();
+            });
+        } else {
+            deleteServer();
+        }
+        reopened = server->UI_reopenSavedEditorWindows();
+    });
+    server = nullptr;
+    EXPECT_EQ(root->userInterfaceServer(), nullptr);
+    EXPECT_EQ(reopened, GetParam().afterAWindowOpened);
+    EXPECT_EQ(api()->MAPI_tryLock(), S_OK);
+    api()->MAPI_lock(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReopenEndTest,
+                         testing::Values(EarlyEndCase {"BeforeTheFirstWindow", false},
+                                         EarlyEndCase {"AfterAWindowOpened", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Where a saved frame position lands once the frame is moved into the workspace.
+enum class Landing { AsSaved, RightBottomEdges, LeftTopEdges, LeftEdgeAsSavedTop };
+
+struct OffScreenCase {
+    const char* name;
+    QPoint saved; // the frame's saved position
+    Landing landing;
+    int savedWidth = 0; // 0: the window's own width
+};
+
+class OffScreenTest : public LayoutTest, public testing::WithParamInterface<OffScreenCase> { };
+
+// A window saved far outside the workspace reopens inside it, as near as it can be to where it
+// was; one saved inside stays where it was.
+TEST_P(OffScreenTest, AReopenedWindowLiesInsideTheWorkspace)
+{
+    const OffScreenCase& c = GetParam();
+    buildPage();
+    QWidget* mixer = open(FixtureMixer);
+    ASSERT_NE(mixer, nullptr);
+    QSize size;
+    onGui([&] { size = mixer->size(); });
+    if (c.savedWidth)
+        size.setWidth(c.savedWidth);
+    QByteArray layout;
+    {
+        QDataStream out(&layout, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_3_3);
+        // The corners as a file holds them, however far apart.
+        const QRect rect(c.saved, QPoint(int(qint64(c.saved.x()) + size.width() - 1),
+                                         int(qint64(c.saved.y()) + size.height() - 1)));
+        out << QVariant(CUserInterfaceServer::windowKey(FixtureMixer, FixtureId)) << QVariant(rect)
+            << QVariant(QStringLiteral("private-1")) << QVariant(uint(0)) << QVariant();
+    }
+    loadLayout(layout);
+    ASSERT_EQ(reopenedWindows(), 1);
+    onGui([&] {
+        QWidget* window = nullptr;
+        server->UI_findWindow(&FixtureId, FixtureMixer, &window);
+        ASSERT_NE(window, nullptr);
+        const QWidget* frame = window->parentWidget();
+        const QSize area = workspace->maximumViewportSize();
+        const QPoint far(area.width() - frame->width(), area.height() - frame->height());
+        switch (c.landing) {
+        case Landing::AsSaved:
+            EXPECT_EQ(frame->pos(), c.saved);
+            break;
+        case Landing::RightBottomEdges:
+            EXPECT_EQ(frame->pos(), far);
+            break;
+        case Landing::LeftTopEdges:
+            EXPECT_EQ(frame->pos(), QPoint(0, 0));
+            break;
+        case Landing::LeftEdgeAsSavedTop:
+            EXPECT_EQ(frame->pos(), QPoint(0, c.saved.y()));
+            break;
+        }
+        EXPECT_GE(frame->x(), 0);
+        EXPECT_GE(frame->y(), 0);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OffScreenTest,
+    testing::Values(OffScreenCase {"Inside", {40, 30}, Landing::AsSaved},
+                    OffScreenCase {"FarRightAndBelow", {100000, 80000}, Landing::RightBottomEdges},
+                    OffScreenCase {"FarLeftAndAbove", {-100000, -80000}, Landing::LeftTopEdges},
+                    OffScreenCase {"AtTheSmallestCorner", {INT_MIN, INT_MIN}, Landing::LeftTopEdges},
+                    OffScreenCase {"AtTheLargestCorner", {INT_MAX - 1000, INT_MAX - 1000}, Landing::RightBottomEdges},
+                    // Wider than the workspace: at its left edge, the saved top kept.
+                    OffScreenCase {"WiderThanTheWorkspace", {-300, 20}, Landing::LeftEdgeAsSavedTop, 2000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file's corners further apart than an int spans give the largest window, not a wrapped size.
+TEST(LayoutGeometry, CornersFurtherApartThanAnIntSpanGiveTheLargestWindow)
+{
+    const QRect saved(QPoint(INT_MIN, -5), QPoint(INT_MAX, INT_MAX));
+    EXPECT_EQ(LayoutGeometry::bounded(saved), QRect(QPoint(INT_MIN, -5), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
+    EXPECT_EQ(LayoutGeometry::bounded(QRect(QPoint(10, 10), QPoint(0, 0))).size(), QSize(1, 1));
 }
 
 } // namespace

@@ -7,7 +7,15 @@
 #include "platform/persist.h"
 #include "platform/propertypage.h"
 #include "shell/editorclsid.h"
+#include "shell/editoriprefsquery.h"
+#include "shell/tests/watchedhost.h"
 #include "shell/tinputoutput.h"
+#include "platform/streamobject.h"
+
+#include <QCoreApplication>
+
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -250,6 +258,139 @@ TEST_F(HostServicesTest, NamesThePropertyPage)
     CoTaskMemFree(list.pElems);
     EXPECT_EQ(pages->GetPages(nullptr), E_OUTOFMEMORY);
     pages->Release();
+}
+
+// A stream over bytes that tells when a read reaches their end.
+class EndSignallingStream final : public StreamObject {
+public:
+    explicit EndSignallingStream(const QByteArray& bytes)
+        : m_inner(MemoryStream::Create(bytes.constData(), size_t(bytes.size())))
+    {
+    }
+    HRESULT Read(void* data, ULONG size, ULONG* done) override
+    {
+        ULONG read = 0;
+        const HRESULT result = m_inner->Read(data, size, &read);
+        if (done)
+            *done = read;
+        if (read < size && !m_signalled.exchange(true))
+            m_atEnd.set_value();
+        return result;
+    }
+    HRESULT Write(const void* data, ULONG size, ULONG* done) override { return m_inner->Write(data, size, done); }
+    HRESULT Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* position) override
+    {
+        return m_inner->Seek(move, origin, position);
+    }
+    HRESULT SetSize(ULARGE_INTEGER size) override { return m_inner->SetSize(size); }
+    HRESULT Commit(DWORD flags) override { return m_inner->Commit(flags); }
+    HRESULT Stat(STATSTG* stat, DWORD flags) override { return m_inner->Stat(stat, flags); }
+    HRESULT Clone(IStream** copy) override { return m_inner->Clone(copy); }
+
+    std::future<void> atEnd() { return m_atEnd.get_future(); }
+
+private:
+    ~EndSignallingStream() override { m_inner->Release(); }
+
+    MemoryStream* m_inner;
+    std::atomic<bool> m_signalled {false};
+    std::promise<void> m_atEnd;
+};
+
+// The host loads the project on one thread while another initialises the editor: the load
+// found no memory API yet and has read its stream before Initialise is over; its state is
+// loaded once Initialise is done.
+TEST_F(HostServicesTest, ALoadDuringInitialiseIsLoadedAfterIt)
+{
+    const QByteArray framed = QByteArray::fromHex("00000003414243");
+    auto* stream = new EndSignallingStream(framed);
+    std::future<void> read = stream->atEnd();
+    std::thread loader;
+    factory->whileMaking = [&] {
+        loader = std::thread([this, stream] { EXPECT_EQ(persist->Load(stream), S_OK); });
+        EXPECT_EQ(read.wait_for(HostTestPatience), std::future_status::ready);
+    };
+    ASSERT_EQ(initialise(), S_OK);
+    loader.join();
+    stream->Release();
+    ASSERT_TRUE(runOnGui([] {}));
+    ASSERT_EQ(api()->loadedStates.size(), 1u);
+    EXPECT_EQ(api()->loadedStates[0], QByteArray("ABC"));
+}
+
+// The editor over a host whose port services the test steps into.
+class WatchedHostTest : public HostServicesTest {
+protected:
+    void SetUp() override
+    {
+        HostServicesTest::SetUp();
+        watched = std::make_unique<WatchedHost>(host);
+        DWORD flags = HostCapMidiInput;
+        ASSERT_EQ(root->Initialise(watched.get(), host->eventSink(), nullptr, nullptr, &flags), S_OK);
+    }
+    void TearDown() override
+    {
+        persist->Release();
+        services->Release();
+        persist = nullptr;
+        services = nullptr;
+        releaseRoot();
+        watched.reset();
+        RootFixture::TearDown();
+    }
+
+    std::unique_ptr<WatchedHost> watched;
+};
+
+// The host reports a port change and, while the GUI thread re-reads the first port object's
+// lists, terminates the editor from its own thread: that port object stays until its refresh
+// is over, then goes.
+TEST_F(WatchedHostTest, APortObjectInItsRefreshOutlivesTerminate)
+{
+    std::atomic<bool> gone {false};
+    QObject::connect(root->portProxy(0), &QObject::destroyed, [&gone] { gone = true; });
+    std::promise<void> entered, terminated;
+    std::shared_future<void> terminatedSeen = terminated.get_future().share();
+    std::atomic<bool> armed {true};
+    watched->whileListing = [&] {
+        if (!armed.exchange(false))
+            return;
+        entered.set_value();
+        terminatedSeen.wait_for(HostTestPatience);
+    };
+    auto* sink = query<IHXNotificationSink>(root, IID_IHXNotificationSink);
+    EXPECT_EQ(sink->OnHostNotification(&HostNotifyPortConfigurationChanged), S_FALSE);
+    sink->Release();
+    ASSERT_EQ(entered.get_future().wait_for(HostTestPatience), std::future_status::ready);
+    EXPECT_EQ(root->Terminate(), S_OK);
+    EXPECT_EQ(root->portProxy(0), nullptr);
+    EXPECT_FALSE(gone);
+    terminated.set_value();
+    ASSERT_TRUE(runOnGui([] {}));
+    EXPECT_TRUE(gone);
+}
+
+// A layout loaded on a host thread, which holds the memory API's lock as the memory API's own
+// load does, is taken on the GUI thread: the device ports it selects again are selected there.
+TEST_F(WatchedHostTest, ALayoutLoadedOnAHostThreadIsTakenOnTheGuiThread)
+{
+    root->preferences()->PQ_set(PrefMidiInGuid, TestRoot::port(false, "In B").toString());
+    root->preferences()->PQ_set(PrefMidiOutGuid, TestRoot::port(true, "Out B").toString());
+    QByteArray layout;
+    {
+        QDataStream out(&layout, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_3_3);
+        out << QVariant();
+    }
+    QDataStream in(layout);
+    in.setVersion(QDataStream::Qt_3_3);
+    api()->MAPI_lock(true);
+    EXPECT_EQ(root->userInterfaceServer()->UI_loadLayout(in), S_OK);
+    api()->MAPI_lock(false);
+    ASSERT_TRUE(runOnGui([] {}));
+    const std::vector<QThread*> threads = watched->usageThreads();
+    EXPECT_EQ(threads, std::vector<QThread*>(2, QCoreApplication::instance()->thread()));
+    EXPECT_EQ(root->portProxy(0)->currentPortGuid(0), TestRoot::port(false, "In B"));
 }
 
 } // namespace

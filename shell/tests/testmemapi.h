@@ -3,6 +3,7 @@
 // bindings it receives.
 #include "console/state/savedstateform.h"
 #include "memapi/stdimemapi.h"
+#include "utilities/iprefsquery.h"
 #include "utilities/streamblock.h"
 #include "utilities/docusaveload.h"
 
@@ -13,6 +14,7 @@
 #include <QObject>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 struct ReceivedInput {
@@ -57,10 +59,15 @@ public:
         return channel == 0 || channel == 1 ? S_OK : E_INVALIDARG;
     }
 
-    // The state as the shell frames it: stateToSave written raw, whatever is read kept.
+    // The state as the shell frames it: stateToSave written raw, with withLayout followed by
+    // the window layout under the API lock as the console's memory API saves it; whatever is
+    // read kept.
     HRESULT MAPI_saveState(QDataStream* stream) override
     {
+        QMutexLocker lock(&apiLock());
         stream->writeRawData(stateToSave.constData(), int(stateToSave.size()));
+        if (withLayout && boundPrefs)
+            boundPrefs->PQ_saveLayout(*stream);
         return S_OK;
     }
     // With currentForm the stream holds the current form: its header, then the state.
@@ -101,6 +108,7 @@ public:
     const bool currentForm;
     TestDocument document;
     QByteArray stateToSave;
+    bool withLayout = false;
     std::vector<QByteArray> loadedStates;
     IPrefsQuery* boundPrefs = nullptr;
     IClientServices* boundServices = nullptr;
@@ -119,6 +127,8 @@ public:
     HRESULT QueryInterface(REFIID iid, void** object) override
     {
         if (iid == IID_IMemAPI) {
+            if (whileMaking)
+                whileMaking();
             last = new TestMemAPI(currentForm);
             *object = static_cast<IMemAPI*>(last);
             return S_OK;
@@ -142,6 +152,8 @@ public:
 
     TestMemAPI* last = nullptr;
     bool currentForm = false; // of the models it makes
+    // Runs inside the query that makes a model, before it is made.
+    std::function<void()> whileMaking;
     std::atomic<ULONG> references {1};
 
 private:
