@@ -1,0 +1,12 @@
+#pragma once
+// The time-outs of the bulk dialogs, in milliseconds.
+namespace TransferTimes {
+
+// From the request to the first progress value.
+inline constexpr int FirstProgressMs = 8000;
+// Between two progress values of a receive.
+inline constexpr int NextProgressMs = 4000;
+// How long a completed receive's full bar stays before its window closes.
+inline constexpr int CompletedCloseDelayMs = 100;
+
+} // namespace TransferTimes
