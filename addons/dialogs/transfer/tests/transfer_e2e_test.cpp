@@ -24,6 +24,7 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -235,14 +236,20 @@ TEST_F(TransferEndToEnd, ReceiveVoiceBulkOfNormalUser1FillsTheVoiceNames)
     EXPECT_EQ(quit(*m_program), 0);
 }
 
+// The rack takes the request and stays silent; the test runs the time-out.
 TEST_F(TransferEndToEnd, ASilentRackTimesOutAndLeavesTheEditorsMemory)
 {
     ASSERT_TRUE(startProgram());
     rack().setFault(SimulatedRack::Fault::Silence);
     ASSERT_TRUE(rack().setEditByte(MixPart, 2, PanParameter, 0x20));
     const int before = editorValue(MixPart, PanParameter, 2);
+    ASSERT_NE(before, 0x20);
 
     whileShown("ReceivingDialog", [&](QDialog* dialog) {
+        EXPECT_TRUE(waitFor([&] {
+            const std::vector<LoopbackMessage> sent = midiLoopback().takeSent(RackPair);
+            return std::any_of(sent.begin(), sent.end(), [](const LoopbackMessage& m) { return !m.isShort; });
+        })) << "the request went out";
         QTimer* timeout = dialog->findChild<QTimer*>("receiveTimeout");
         ASSERT_NE(timeout, nullptr);
         EXPECT_TRUE(timeout->isActive());
@@ -252,6 +259,7 @@ TEST_F(TransferEndToEnd, ASilentRackTimesOutAndLeavesTheEditorsMemory)
         EXPECT_TRUE(ended());
     });
     menuItem("&Setup", "Receive Multi Bulk")->trigger();
+    EXPECT_TRUE(m_ended);
     EXPECT_EQ(m_boxes, std::vector<QString>{"Bulk Data Timeout Error!"});
     EXPECT_EQ(editorValue(MixPart, PanParameter, 2), before);
     EXPECT_EQ(pan(2)->value(), before);
