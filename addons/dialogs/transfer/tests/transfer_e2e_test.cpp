@@ -246,9 +246,12 @@ TEST_F(TransferEndToEnd, ASilentRackTimesOutAndLeavesTheEditorsMemory)
     ASSERT_NE(before, 0x20);
 
     whileShown("ReceivingDialog", [&](QDialog* dialog) {
+        bool requested = false;
         EXPECT_TRUE(waitFor([&] {
             const std::vector<LoopbackMessage> sent = midiLoopback().takeSent(RackPair);
-            return std::any_of(sent.begin(), sent.end(), [](const LoopbackMessage& m) { return !m.isShort; });
+            requested = requested
+                || std::any_of(sent.begin(), sent.end(), [](const LoopbackMessage& m) { return !m.isShort; });
+            return requested;
         })) << "the request went out";
         QTimer* timeout = dialog->findChild<QTimer*>("receiveTimeout");
         ASSERT_NE(timeout, nullptr);
