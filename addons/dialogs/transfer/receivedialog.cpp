@@ -2,6 +2,7 @@
 
 #include "addons/dialogs/transfer/bulkerrortext.h"
 #include "addons/dialogs/transfer/transfertimes.h"
+#include "addons/dialogs/transfer/labelfit.h"
 #include "addons/dialogs/transfer/transfertypes.h"
 #include "utilities/dialogs.h"
 #include "utilities/systemhelpers.h"
@@ -72,6 +73,7 @@ void ReceiveDialog::languageChange()
 {
     setWindowTitle(tr("Receive"));
     ReceiveTypeLabel->setText(tr("ReceiveType"));
+    fitLabelBeside(ReceiveTypeLabel, ReceiveTypeComboBox);
     GroupBox->setTitle(tr("Receive"));
     StartButton->setText(tr("Start"));
     StopButton->setText(tr("Stop"));

@@ -1,5 +1,6 @@
 #include "addons/dialogs/transfer/transmitdialog.h"
 
+#include "addons/dialogs/transfer/labelfit.h"
 #include "addons/dialogs/transfer/transfertypes.h"
 #include "memapi/imemapi.h"
 
@@ -75,6 +76,7 @@ void TransmitDialog::languageChange()
 {
     setWindowTitle(tr("Transmit"));
     TransmitTypeLabel->setText(tr("TransmitType"));
+    fitLabelBeside(TransmitTypeLabel, TransmitTypeComboBox);
     GroupBox->setTitle(tr("Transmit"));
     StartButton->setText(tr("Start"));
     StopButton->setText(tr("Stop"));

@@ -1,6 +1,7 @@
 // The voice bulk receive dialog: what it offers and requests, its time-outs, the device's
 // errors, and that a running request keeps the window open.
 #include "addons/dialogs/transfer/receivedialog.h"
+#include "addons/dialogs/transfer/tests/dialogshot.h"
 #include "addons/dialogs/transfer/tests/transferfixture.h"
 
 #include <QComboBox>
@@ -186,6 +187,20 @@ TEST_F(ReceiveDialogTest, ABurstFromTheInputThreadQueuesOneUpdateAndEndsAt100)
     dialog->execute();
     EXPECT_EQ(shown, std::vector<int>{100}) << "one update was queued, showing the newest value";
     EXPECT_EQ(dialog->GroupBox->title(), "Receive completed successfully");
+}
+
+TEST_F(ReceiveDialogTest, HalfWayThroughAReceiveEveryTextIsReadable)
+{
+    auto* dialog = make<ReceiveDialog>();
+    whileRunning([&](QDialog*) {
+        QTest::mouseClick(dialog->StartButton, Qt::LeftButton);
+        emit companion->bulkProgressChanged(50);
+        dialog->show();
+        EXPECT_EQ(dialog->ReceiveProgressBar->text(), "50%");
+        expectReadableAndSave(dialog, QStringLiteral("receive-dialog-half-way.png"));
+        QTest::mouseClick(dialog->StopButton, Qt::LeftButton);
+    });
+    dialog->execute();
 }
 
 } // namespace

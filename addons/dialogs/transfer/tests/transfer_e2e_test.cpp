@@ -1,6 +1,7 @@
 // The transfer dialogs as a user runs them: terla-host's parts in this process on the
 // loopback driver, with terla-host's simulated rack behind "Loopback 1". Each dialog is
 // shown and the event loop runs while the test plays the user.
+#include "addons/dialogs/transfer/tests/dialogshot.h"
 #include "host/app/hostports.h"
 #include "host/tests/inprocesshost.h"
 #include "memapi/imemapi.h"
@@ -281,6 +282,7 @@ TEST_F(TransferEndToEnd, SetupChoosesTheSecondPortPairForTheDevice)
             ASSERT_GT(second, 0) << name;
             combo->setCurrentIndex(second);
         }
+        expectReadableAndSave(dialog, QStringLiteral("setup-dialog.png"));
         dialog->findChild<QPushButton*>("OKButton")->click();
         EXPECT_TRUE(ended());
     });

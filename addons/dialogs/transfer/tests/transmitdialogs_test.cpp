@@ -1,6 +1,7 @@
 // The bulk transmit dialogs: progress from the pacing thread, completion at exactly 100,
 // closing refused while sending, and the monitor windows' sends.
 #include "addons/dialogs/tests/dialogsservices.h"
+#include "addons/dialogs/transfer/tests/dialogshot.h"
 #include "addons/dialogs/transfer/tests/transferfixture.h"
 #include "addons/dialogs/transfer/transmitdialog.h"
 #include "addons/dialogs/transfer/transmitprogressieditorextensions.h"
@@ -56,6 +57,8 @@ TEST_F(TransmitTest, TransmitDialogShowsEveryValueInOrderAndCompletesAtExactly10
     EXPECT_EQ(shown, (std::vector<int>{40, 100})) << "101 is out of the bar's range and completes nothing";
     EXPECT_EQ(dialog->GroupBox->title(), "Transmit completed successfully");
     EXPECT_TRUE(dialog->CloseButton->isEnabled());
+    dialog->show();
+    expectReadableAndSave(dialog, QStringLiteral("transmit-dialog-completed.png"));
 }
 
 TEST_F(TransmitTest, AValueOf101CompletesNeitherDialog)
