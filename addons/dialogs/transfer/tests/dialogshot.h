@@ -11,13 +11,13 @@
 inline void expectReadableAndSave(QDialog* dialog, const QString& fileName)
 {
     for (QLabel* label : dialog->findChildren<QLabel*>()) {
-        if (!label->isVisible() || label->wordWrap())
+        if (!label->isVisibleTo(dialog) || label->wordWrap())
             continue;
         EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString();
         EXPECT_GE(label->height(), label->fontMetrics().height()) << label->objectName().toStdString();
     }
     for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
-        if (button->isVisible())
+        if (button->isVisibleTo(dialog))
             EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()))
                 << button->objectName().toStdString();
     }

@@ -1,6 +1,7 @@
 // The setup dialog: what it shows from the preferences and the settings, what OK stores
 // in both and hands to the port objects, and that Cancel stores nothing.
 #include "addons/dialogs/tests/dialogsservices.h"
+#include "addons/dialogs/transfer/tests/dialogshot.h"
 #include "addons/dialogs/transfer/setupdialog.h"
 #include "addons/dialogs/transfer/tests/transferfixture.h"
 #include "transport/midiportaccessor.h"
@@ -253,6 +254,23 @@ TEST_F(SetupDialogTest, NothingIsShownWithoutPreferencesOrAPortObject)
         EXPECT_TRUE(form.isNull()) << c.name;
         other->Release();
     }
+}
+
+TEST_F(SetupDialogTest, EveryTextIsReadable)
+{
+    for (int pair = 1; pair <= 2; ++pair) {
+        device.current[0] = device.add(false, pair, QStringLiteral("Loopback %1").arg(pair));
+        device.current[1] = device.add(true, pair, QStringLiteral("Loopback %1").arg(pair));
+    }
+    surface.add(false, 1, "Control Surface In <[Inp]>");
+    run([](SetupDialog* d) {
+            d->show();
+            EXPECT_EQ(d->MIDIInComboBox->currentText(), "Loopback 2");
+            EXPECT_GE(d->width(), 397);
+            EXPECT_GE(d->height(), 255);
+            expectReadableAndSave(d, QStringLiteral("setup-dialog.png"));
+        },
+        false);
 }
 
 } // namespace

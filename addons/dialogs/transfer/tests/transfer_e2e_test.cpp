@@ -1,7 +1,6 @@
 // The transfer dialogs as a user runs them: terla-host's parts in this process on the
 // loopback driver, with terla-host's simulated rack behind "Loopback 1". Each dialog is
-// shown and the event loop runs while the test plays the user.
-#include "addons/dialogs/transfer/tests/dialogshot.h"
+// run with the event loop going while the test plays the user.
 #include "host/app/hostports.h"
 #include "host/tests/inprocesshost.h"
 #include "memapi/imemapi.h"
@@ -114,8 +113,8 @@ protected:
         return nullptr;
     }
 
-    // Answers the next modal run of the named dialog by showing it while the scenario plays
-    // the user; message boxes are recorded and answered with OK. Other dialogs (the preset
+    // Answers the next modal run of the named dialog: the event loop runs while the scenario
+    // plays the user; message boxes are recorded and answered with OK. Other dialogs (the preset
     // receive that start-up offers) are closed at once.
     void whileShown(const QString& name, std::function<void(QDialog*)> scenario)
     {
@@ -132,11 +131,8 @@ protected:
             QPointer<QDialog> dialog = r.dialog;
             m_ended = false;
             QObject::connect(dialog, &QDialog::finished, dialog, [this] { m_ended = true; });
-            dialog->show();
             scenario(dialog);
             answer.result = dialog ? dialog->result() : QDialog::Rejected;
-            if (dialog)
-                dialog->hide();
             return answer;
         });
     }
@@ -282,7 +278,6 @@ TEST_F(TransferEndToEnd, SetupChoosesTheSecondPortPairForTheDevice)
             ASSERT_GT(second, 0) << name;
             combo->setCurrentIndex(second);
         }
-        expectReadableAndSave(dialog, QStringLiteral("setup-dialog.png"));
         dialog->findChild<QPushButton*>("OKButton")->click();
         EXPECT_TRUE(ended());
     });
