@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -139,6 +140,20 @@ protected:
 
     bool ended() { return waitFor([this] { return m_ended; }); }
 
+    // The keys pressed in the editor's window, as a user does.
+    void pressInTheEditor(const QKeySequence& keys)
+    {
+        QWidget* menuBar = nullptr;
+        for (QWidget* widget : QApplication::allWidgets())
+            if (qobject_cast<QMenuBar*>(widget) && widget->isVisible())
+                menuBar = widget;
+        ASSERT_NE(menuBar, nullptr);
+        QWidget* window = menuBar->window();
+        window->activateWindow();
+        ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == window; }));
+        QTest::keySequence(window, keys);
+    }
+
     std::unique_ptr<HostProgram> m_program;
     IMemAPI* m_api = nullptr;
     std::unique_ptr<NS_Utilities::DialogScript> m_script;
@@ -170,7 +185,7 @@ TEST_F(TransferEndToEnd, ReceiveMultiBulkReachesTheMixerAndClosesByItself)
         QMetaObject::invokeMethod(closing, "timeout");
         EXPECT_TRUE(ended());
     });
-    receive->trigger();
+    pressInTheEditor(receive->shortcut());
     EXPECT_TRUE(m_ended) << "the window closed by itself at 100 %";
     EXPECT_TRUE(m_boxes.empty());
     EXPECT_TRUE(waitFor([&] { return pan(2)->value() == 0x20; })) << pan(2)->value();
@@ -198,7 +213,7 @@ TEST_F(TransferEndToEnd, TransmitMultiBulkMakesTheRacksMultiTheEditors)
     ASSERT_NE(transmit, nullptr);
     EXPECT_EQ(transmit->shortcut(), QKeySequence("Ctrl+T"));
     whileShown("TransmittingDialog", [&](QDialog*) { EXPECT_TRUE(ended()) << "closes by itself at 100 %"; });
-    transmit->trigger();
+    pressInTheEditor(transmit->shortcut());
     EXPECT_TRUE(m_ended);
     EXPECT_TRUE(waitFor([&] { return multiOf(rack()) == editors; }));
     EXPECT_EQ(quit(*m_program), 0);
