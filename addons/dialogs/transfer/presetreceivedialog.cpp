@@ -109,9 +109,7 @@ void PresetReceiveDialog::execute()
 {
     setFixedSize(size());
     if (!timer_) {
-        timer_ = new QTimer(this);
-        timer_->setObjectName(QStringLiteral("receiveTimeout"));
-        timer_->setSingleShot(true);
+        timer_ = TransferTimes::makeRequestTimeout(this);
         connect(timer_, &QTimer::timeout, this, &PresetReceiveDialog::timeout);
     }
     QPointer<PresetReceiveDialog> self(this);
@@ -170,11 +168,7 @@ void PresetReceiveDialog::stopTransfer()
 
 void PresetReceiveDialog::setProgress(int percent)
 {
-    if (!NS_Utilities::mainThreadRunning()) {
-        relay_->postProgress(percent);
-        return;
-    }
-    showProgress(percent);
+    relay_->reportProgress(percent);
 }
 
 void PresetReceiveDialog::showProgress(int percent)
@@ -209,11 +203,7 @@ void PresetReceiveDialog::getBulkRcvError(int code)
 {
     if (code == 0)
         return;
-    if (!NS_Utilities::mainThreadRunning()) {
-        relay_->postError(code);
-        return;
-    }
-    showError(code);
+    relay_->reportError(code);
 }
 
 void PresetReceiveDialog::showError(int code)

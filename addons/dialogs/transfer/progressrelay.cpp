@@ -2,6 +2,7 @@
 
 #include "appserver/appserver.h"
 #include "appserver/marshallevent.h"
+#include "utilities/systemhelpers.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>
@@ -9,6 +10,22 @@
 ProgressRelay::ProgressRelay(Mode mode)
     : mode_(mode)
 {
+}
+
+void ProgressRelay::reportProgress(int percent)
+{
+    if (NS_Utilities::mainThreadRunning())
+        emit progress(percent);
+    else
+        postProgress(percent);
+}
+
+void ProgressRelay::reportError(int code)
+{
+    if (NS_Utilities::mainThreadRunning())
+        emit error(code);
+    else
+        postError(code);
 }
 
 void ProgressRelay::postProgress(int percent)

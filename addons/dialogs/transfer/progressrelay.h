@@ -19,9 +19,10 @@ public:
     // Made on the GUI thread.
     explicit ProgressRelay(Mode mode);
 
-    // Any thread; never waits for the GUI thread.
-    void postProgress(int percent);
-    void postError(int code);
+    // Any thread; never waits for the GUI thread. On the GUI thread the value is emitted at
+    // once, from any other it is posted there.
+    void reportProgress(int percent);
+    void reportError(int code);
 
     // After this nothing more is posted, and what is still queued is dropped.
     void close();
@@ -33,6 +34,8 @@ signals:
     void error(int code);
 
 private:
+    void postProgress(int percent);
+    void postError(int code);
     static void deliverQueued(QObject* target, int value);
     static void deliverError(QObject* target, int code);
     void deliverProgress(int value);

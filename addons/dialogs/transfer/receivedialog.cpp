@@ -4,6 +4,7 @@
 #include "addons/dialogs/transfer/transfertimes.h"
 #include "addons/dialogs/transfer/labelfit.h"
 #include "addons/dialogs/transfer/transfertypes.h"
+#include "addons/dialogs/transfer/typepanel.h"
 #include "utilities/dialogs.h"
 #include "utilities/systemhelpers.h"
 
@@ -25,38 +26,21 @@ ReceiveDialog::ReceiveDialog(QWidget* parent, const QString& name, bool modal, Q
     setModal(modal);
     setMinimumSize(313, 212);
 
-    ReceiveTypeLabel = new QLabel(this);
-    ReceiveTypeLabel->setObjectName(QStringLiteral("ReceiveTypeLabel"));
-    ReceiveTypeLabel->setGeometry(10, 10, 70, 41);
-    ReceiveTypeComboBox = new QComboBox(this);
-    ReceiveTypeComboBox->setObjectName(QStringLiteral("ReceiveTypeComboBox"));
-    ReceiveTypeComboBox->setGeometry(80, 20, 210, 20);
-    GroupBox = new QGroupBox(this);
-    GroupBox->setObjectName(QStringLiteral("GroupBox"));
-    GroupBox->setGeometry(10, 60, 281, 100);
-    GroupBox->setAlignment(Qt::AlignHCenter);
-    ReceiveProgressBar = new QProgressBar(GroupBox);
-    ReceiveProgressBar->setObjectName(QStringLiteral("ReceiveProgressBar"));
-    ReceiveProgressBar->setGeometry(10, 20, 261, 31);
-    ReceiveProgressBar->setValue(0);
-    StartButton = new QPushButton(GroupBox);
-    StartButton->setObjectName(QStringLiteral("StartButton"));
-    StartButton->setGeometry(90, 60, 101, 31);
-    StopButton = new QPushButton(GroupBox);
-    StopButton->setObjectName(QStringLiteral("StopButton"));
-    StopButton->setGeometry(89, 60, 101, 31);
-    CloseButton = new QPushButton(this);
-    CloseButton->setObjectName(QStringLiteral("CloseButton"));
-    CloseButton->setGeometry(190, 170, 101, 31);
+    const TypePanel panel
+        = buildTypePanel(this, {"ReceiveTypeLabel", "ReceiveTypeComboBox", "ReceiveProgressBar", 70, 89});
+    ReceiveTypeLabel = panel.label;
+    ReceiveTypeComboBox = panel.combo;
+    GroupBox = panel.group;
+    ReceiveProgressBar = panel.bar;
+    StartButton = panel.start;
+    StopButton = panel.stop;
+    CloseButton = panel.close;
     languageChange();
     resize(minimumSize());
 
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
     connect(StartButton, &QPushButton::clicked, this, &ReceiveDialog::StartTransfer);
     connect(StopButton, &QPushButton::clicked, this, &ReceiveDialog::stopTransfer);
-    setTabOrder(ReceiveTypeComboBox, StopButton);
-    setTabOrder(StopButton, StartButton);
-    setTabOrder(StartButton, CloseButton);
 
     connect(relay_.get(), &ProgressRelay::progress, this, &ReceiveDialog::showProgress);
     connect(relay_.get(), &ProgressRelay::error, this, &ReceiveDialog::showError);
@@ -86,9 +70,7 @@ void ReceiveDialog::execute()
         layout()->setSizeConstraint(QLayout::SetFixedSize);
     setFixedSize(size());
     if (!timer_) {
-        timer_ = new QTimer(this);
-        timer_->setObjectName(QStringLiteral("receiveTimeout"));
-        timer_->setSingleShot(true);
+        timer_ = TransferTimes::makeRequestTimeout(this);
         connect(timer_, &QTimer::timeout, this, &ReceiveDialog::timeout);
     }
     if (IMemAPI* api = memAPI()) {
@@ -151,11 +133,7 @@ void ReceiveDialog::stopTransfer()
 
 void ReceiveDialog::setProgress(int percent)
 {
-    if (!NS_Utilities::mainThreadRunning()) {
-        relay_->postProgress(percent);
-        return;
-    }
-    showProgress(percent);
+    relay_->reportProgress(percent);
 }
 
 void ReceiveDialog::showProgress(int percent)
@@ -179,11 +157,7 @@ void ReceiveDialog::getBulkRcvError(int code)
 {
     if (code == 0)
         return;
-    if (!NS_Utilities::mainThreadRunning()) {
-        relay_->postError(code);
-        return;
-    }
-    showError(code);
+    relay_->reportError(code);
 }
 
 void ReceiveDialog::showError(int code)

@@ -63,9 +63,7 @@ void ReceivingDialog::execute()
 {
     setFixedSize(size());
     if (!timer_) {
-        timer_ = new QTimer(this);
-        timer_->setObjectName(QStringLiteral("receiveTimeout"));
-        timer_->setSingleShot(true);
+        timer_ = TransferTimes::makeRequestTimeout(this);
         connect(timer_, &QTimer::timeout, this, &ReceivingDialog::timeout);
     }
     IMemAPI* api = memAPI();
@@ -93,11 +91,7 @@ void ReceivingDialog::execute()
 
 void ReceivingDialog::setProgress(int percent)
 {
-    if (!NS_Utilities::mainThreadRunning()) {
-        relay_->postProgress(percent);
-        return;
-    }
-    showProgress(percent);
+    relay_->reportProgress(percent);
 }
 
 void ReceivingDialog::showProgress(int percent)
@@ -121,11 +115,7 @@ void ReceivingDialog::getBulkRcvError(int code)
 {
     if (code == 0)
         return;
-    if (!NS_Utilities::mainThreadRunning()) {
-        relay_->postError(code);
-        return;
-    }
-    showError(code);
+    relay_->reportError(code);
 }
 
 void ReceivingDialog::showError(int code)

@@ -7,32 +7,30 @@
 
 namespace {
 
-ITerlaVoiceData* VoiceData(IMemAPI* api)
+// The voice data interface, and the current voice as it answers it; null without one.
+ITerlaVoiceData* CurrentVoice(IMemAPI* api, short* category, short* voice, bool* found)
 {
-    return api ? dynamic_cast<ITerlaVoiceData*>(api->MAPI_qself()) : nullptr;
+    auto* voices = api ? dynamic_cast<ITerlaVoiceData*>(api->MAPI_qself()) : nullptr;
+    if (voices)
+        voices->currentVoice(category, voice, found);
+    return voices;
 }
 
 } // namespace
 
 void MonitorVoiceAction::run(IMemAPI* api)
 {
-    ITerlaVoiceData* voices = VoiceData(api);
-    if (!voices)
-        return;
     short category = 0, voice = 0;
     bool found = false;
-    voices->currentVoice(&category, &voice, &found);
-    voices->sendBlockBulk(category, voice);
+    if (ITerlaVoiceData* voices = CurrentVoice(api, &category, &voice, &found))
+        voices->sendBlockBulk(category, voice);
 }
 
 void MonitorEditVoiceAction::run(IMemAPI* api)
 {
-    ITerlaVoiceData* voices = VoiceData(api);
-    if (!voices)
-        return;
     short category = 0, voice = 0;
     bool found = false;
-    voices->currentVoice(&category, &voice, &found);
-    if (found)
+    ITerlaVoiceData* voices = CurrentVoice(api, &category, &voice, &found);
+    if (voices && found)
         voices->sendCategoryBulk(category);
 }

@@ -2,6 +2,7 @@
 
 #include "addons/dialogs/transfer/labelfit.h"
 #include "addons/dialogs/transfer/transfertypes.h"
+#include "addons/dialogs/transfer/typepanel.h"
 #include "memapi/imemapi.h"
 
 #include <QObject>
@@ -26,40 +27,23 @@ TransmitDialog::TransmitDialog(QWidget* parent, const QString& name, bool modal,
     setModal(modal);
     setMinimumSize(313, 214);
 
-    TransmitTypeLabel = new QLabel(this);
-    TransmitTypeLabel->setObjectName(QStringLiteral("TransmitTypeLabel"));
-    TransmitTypeLabel->setGeometry(10, 10, 65, 41);
-    TransmitTypeComboBox = new QComboBox(this);
-    TransmitTypeComboBox->setObjectName(QStringLiteral("TransmitTypeComboBox"));
-    TransmitTypeComboBox->setGeometry(80, 20, 210, 20);
+    const TypePanel panel
+        = buildTypePanel(this, {"TransmitTypeLabel", "TransmitTypeComboBox", "TransmitProgressBar", 65, 90});
+    TransmitTypeLabel = panel.label;
+    TransmitTypeComboBox = panel.combo;
     TransmitTypeComboBox->setMaxVisibleItems(TransferTypes::MaxCount);
     TransmitTypeComboBox->setMaxCount(TransferTypes::MaxCount);
-    GroupBox = new QGroupBox(this);
-    GroupBox->setObjectName(QStringLiteral("GroupBox"));
-    GroupBox->setGeometry(10, 60, 281, 100);
-    GroupBox->setAlignment(Qt::AlignHCenter);
-    TransmitProgressBar = new QProgressBar(GroupBox);
-    TransmitProgressBar->setObjectName(QStringLiteral("TransmitProgressBar"));
-    TransmitProgressBar->setGeometry(10, 20, 261, 31);
-    TransmitProgressBar->setValue(0);
-    StartButton = new QPushButton(GroupBox);
-    StartButton->setObjectName(QStringLiteral("StartButton"));
-    StartButton->setGeometry(90, 60, 101, 31);
-    StopButton = new QPushButton(GroupBox);
-    StopButton->setObjectName(QStringLiteral("StopButton"));
-    StopButton->setGeometry(90, 60, 101, 31);
-    CloseButton = new QPushButton(this);
-    CloseButton->setObjectName(QStringLiteral("CloseButton"));
-    CloseButton->setGeometry(190, 170, 101, 31);
+    GroupBox = panel.group;
+    TransmitProgressBar = panel.bar;
+    StartButton = panel.start;
+    StopButton = panel.stop;
+    CloseButton = panel.close;
     languageChange();
     resize(minimumSize());
 
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
     connect(StartButton, &QPushButton::clicked, this, &TransmitDialog::StartTransfer);
     connect(StopButton, &QPushButton::clicked, this, &TransmitDialog::stopTransfer);
-    setTabOrder(TransmitTypeComboBox, StopButton);
-    setTabOrder(StopButton, StartButton);
-    setTabOrder(StartButton, CloseButton);
     connect(relay_.get(), &ProgressRelay::progress, this, &TransmitDialog::showProgress);
 }
 
@@ -135,11 +119,7 @@ void TransmitDialog::stopTransfer()
 
 void TransmitDialog::setProgress(int percent)
 {
-    if (!NS_Utilities::mainThreadRunning()) {
-        relay_->postProgress(percent);
-        return;
-    }
-    showProgress(percent);
+    relay_->reportProgress(percent);
 }
 
 void TransmitDialog::showProgress(int percent)

@@ -102,11 +102,7 @@ void TransmittingDialog::runUntilSent()
 
 void TransmittingDialog::setProgress(int percent)
 {
-    if (!NS_Utilities::mainThreadRunning()) {
-        relay_->postProgress(percent);
-        return;
-    }
-    showProgress(percent);
+    relay_->reportProgress(percent);
 }
 
 void TransmittingDialog::showProgress(int percent)

@@ -23,7 +23,7 @@ void fromAnotherThread(ProgressRelay& relay, const std::vector<int>& sent)
 {
     std::thread input([&] {
         for (int value : sent)
-            relay.postProgress(value);
+            relay.reportProgress(value);
     });
     input.join();
 }
@@ -55,6 +55,14 @@ TEST_F(ProgressRelayTest, EveryValueModeDeliversEachValueInOrder)
     EXPECT_EQ(values(delivered), (std::vector<int>{40, 100}));
 }
 
+TEST_F(ProgressRelayTest, OnTheGuiThreadAValueIsDeliveredAtOnce)
+{
+    ProgressRelay relay(ProgressRelay::Coalescing);
+    QSignalSpy delivered(&relay, &ProgressRelay::progress);
+    relay.reportProgress(30);
+    EXPECT_EQ(values(delivered), std::vector<int>{30});
+}
+
 TEST_F(ProgressRelayTest, NothingReachesTheDialogOnceClosed)
 {
     for (ProgressRelay::Mode mode : {ProgressRelay::Coalescing, ProgressRelay::EveryValue}) {
@@ -62,7 +70,7 @@ TEST_F(ProgressRelayTest, NothingReachesTheDialogOnceClosed)
         QSignalSpy progress(&relay, &ProgressRelay::progress);
         QSignalSpy errors(&relay, &ProgressRelay::error);
         fromAnotherThread(relay, {50});
-        relay.postError(1);
+        std::thread([&] { relay.reportError(1); }).join();
         relay.close();
         fromAnotherThread(relay, {100});
         deliverPosted();
