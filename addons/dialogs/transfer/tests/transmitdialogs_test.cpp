@@ -98,6 +98,22 @@ TEST_F(TransmitTest, TransmitDialogCannotBeClosedWhileSendingExceptThroughStop)
     EXPECT_EQ(companion->stops, 1);
 }
 
+TEST_F(TransmitTest, ADialogDeletedWhileItSendsStopsTheSend)
+{
+    for (bool multi : {false, true}) {
+        companion->stops = 0;
+        QDialog* dialog = multi ? static_cast<QDialog*>(make<TransmittingDialog>()) : make<TransmitDialog>();
+        whileRunning([&](QDialog* run) {
+            if (!multi)
+                QTest::mouseClick(run->findChild<QPushButton*>("StartButton"), Qt::LeftButton);
+            // The editor goes while the window runs.
+            delete run;
+        });
+        QMetaObject::invokeMethod(dialog, "execute");
+        EXPECT_EQ(companion->stops, 1) << (multi ? "multi" : "voice bulk");
+    }
+}
+
 TEST_F(TransmitTest, TransmittingDialogSendsAtOnceAndClosesAt100)
 {
     auto* dialog = make<TransmittingDialog>();
