@@ -3,9 +3,13 @@
 #include "addons/dialogs/transfer/receivingdialog.h"
 #include "addons/dialogs/transfer/tests/transferfixture.h"
 
+#include <QPointer>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -90,6 +94,37 @@ TEST_F(ReceivingDialogTest, ProgressFromTheInputThreadReachesTheBarOnTheGuiThrea
     });
     dialog->execute();
     EXPECT_TRUE(finishedInScenario);
+}
+
+// The input thread goes on reporting while the window closes and is deleted.
+TEST_F(ReceivingDialogTest, ReportsThatComeWhileTheWindowGoesReachNothingOfIt)
+{
+    std::atomic<bool> reporting{true};
+    std::atomic<int> sent{0};
+    std::thread input([&] {
+        while (reporting) {
+            emit companion->bulkProgressChanged(sent++ % 100);
+            std::this_thread::yield();
+        }
+    });
+    QPointer<ReceivingDialog> dialog = make<ReceivingDialog>();
+    whileRunning([&](QDialog*) {
+        while (sent < 200)
+            std::this_thread::yield();
+        deliverPosted();
+        emit companion->bulkRcvErrorOccurred(1);
+    });
+    dialog->execute();
+    EXPECT_TRUE(finishedInScenario);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
+    const int afterDeletion = sent;
+    while (sent < afterDeletion + 200)
+        std::this_thread::yield();
+    reporting = false;
+    input.join();
+    deliverPosted();
+    EXPECT_EQ(companion->stops, 1);
 }
 
 TEST_F(ReceivingDialogTest, TheEditorClosingEndsARunningReceive)
