@@ -56,7 +56,13 @@ MultiImage multiOf(const SimulatedRack& rack)
 
 class TransferEndToEnd : public InProcessHost {
 protected:
-    void TearDown() override { m_script.reset(); }
+    void TearDown() override
+    {
+        m_script.reset();
+        // A test that stopped early still closes the program.
+        if (m_program && m_exitCode == -1)
+            quit(*m_program);
+    }
 
     // Starts terla-host; true once the mixer shows.
     bool startProgram()
@@ -131,6 +137,7 @@ protected:
                 return NS_Utilities::defaultDialogAnswer(r);
             QPointer<QDialog> dialog = r.dialog;
             m_ended = false;
+            m_running = true;
             QObject::connect(dialog, &QDialog::finished, dialog, [this] { m_ended = true; });
             scenario(dialog);
             answer.result = dialog ? dialog->result() : QDialog::Rejected;
@@ -151,7 +158,9 @@ protected:
         QWidget* window = menuBar->window();
         window->activateWindow();
         ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == window; }));
+        m_running = false;
         QTest::keySequence(window, keys);
+        EXPECT_TRUE(m_running) << "the keys opened the dialog";
     }
 
     std::unique_ptr<HostProgram> m_program;
@@ -159,6 +168,8 @@ protected:
     std::unique_ptr<NS_Utilities::DialogScript> m_script;
     std::vector<QString> m_boxes;
     bool m_ended = false;
+    // Set when the dialog's run began.
+    bool m_running = false;
 };
 
 TEST_F(TransferEndToEnd, ReceiveMultiBulkReachesTheMixerAndClosesByItself)
@@ -176,16 +187,12 @@ TEST_F(TransferEndToEnd, ReceiveMultiBulkReachesTheMixerAndClosesByItself)
         auto* bar = dialog->findChild<QProgressBar*>("ReceiveProgressBar");
         ASSERT_NE(bar, nullptr);
         QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) { lastShown = v; });
-        // It ends on its own: the test only waits for it.
+        // It ends on its own, a moment after the full bar: the test only waits for it.
         EXPECT_TRUE(waitFor([&] { return lastShown == 100; }));
-        QTimer* closing = dialog->findChild<QTimer*>("completedClose");
-        ASSERT_NE(closing, nullptr);
-        EXPECT_TRUE(closing->isActive());
-        closing->stop();
-        QMetaObject::invokeMethod(closing, "timeout");
         EXPECT_TRUE(ended());
     });
     pressInTheEditor(receive->shortcut());
+    ASSERT_TRUE(m_running);
     EXPECT_TRUE(m_ended) << "the window closed by itself at 100 %";
     EXPECT_TRUE(m_boxes.empty());
     EXPECT_TRUE(waitFor([&] { return pan(2)->value() == 0x20; })) << pan(2)->value();
@@ -199,7 +206,6 @@ TEST_F(TransferEndToEnd, TransmitMultiBulkMakesTheRacksMultiTheEditors)
     // The editor takes the rack's multi first, so its memory is known; then the rack changes.
     whileShown("ReceivingDialog", [&](QDialog* dialog) {
         EXPECT_TRUE(waitFor([&] { return dialog->findChild<QProgressBar*>("ReceiveProgressBar")->value() == 100; }));
-        QMetaObject::invokeMethod(dialog->findChild<QTimer*>("completedClose"), "timeout");
         EXPECT_TRUE(ended());
     });
     menuItem("&Setup", "Receive Multi Bulk")->trigger();
@@ -214,6 +220,7 @@ TEST_F(TransferEndToEnd, TransmitMultiBulkMakesTheRacksMultiTheEditors)
     EXPECT_EQ(transmit->shortcut(), QKeySequence("Ctrl+T"));
     whileShown("TransmittingDialog", [&](QDialog*) { EXPECT_TRUE(ended()) << "closes by itself at 100 %"; });
     pressInTheEditor(transmit->shortcut());
+    ASSERT_TRUE(m_running);
     EXPECT_TRUE(m_ended);
     EXPECT_TRUE(waitFor([&] { return multiOf(rack()) == editors; }));
     EXPECT_EQ(quit(*m_program), 0);
