@@ -1,6 +1,7 @@
 // The preset-receive dialog: offered only while the preset voices are missing; its
 // request, time-out, errors and the way to the setup dialog.
 #include "addons/dialogs/transfer/presetreceivedialog.h"
+#include "addons/dialogs/transfer/tests/dialogshot.h"
 #include "addons/dialogs/transfer/tests/transferfixture.h"
 
 #include <QLabel>
@@ -101,6 +102,19 @@ TEST_F(PresetReceiveTest, ClosedWhileReceivingStopsTheRequest)
     });
     dialog->execute();
     EXPECT_EQ(companion->stops, 1);
+}
+
+TEST_F(PresetReceiveTest, EveryTextIsReadable)
+{
+    prefs.values[PrefPresetVoicesLoaded] = 0;
+    Form* dialog = makeForm();
+    whileRunning([&](QDialog*) {
+        dialog->show();
+        // The explanation's three lines fit its label.
+        EXPECT_LE(dialog->textLabel1->heightForWidth(dialog->textLabel1->width()), dialog->textLabel1->height());
+        expectReadableAndSave(dialog, QStringLiteral("preset-receive-dialog.png"));
+    });
+    dialog->execute();
 }
 
 } // namespace
