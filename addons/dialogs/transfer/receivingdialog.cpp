@@ -74,13 +74,15 @@ void ReceivingDialog::execute()
                      {CompanionLink::FromCompanion, "2bulkProgressChanged(int)", "1setProgress(int)"},
                      {CompanionLink::FromCompanion, "2bulkRcvErrorOccurred(int)", "1getBulkRcvError(int)"}});
         finished_ = false;
+        mayClose_ = false;
         relay_->reopen();
         showProgress(0);
-        emit startBulkTransfer();
         timer_->start(TransferTimes::FirstProgressMs);
-        mayClose_ = false;
         QPointer<ReceivingDialog> self(this);
-        NS_Utilities::execDialog(this);
+        emit startBulkTransfer();
+        // A request that ended while it was made (an error at once) leaves nothing to run.
+        if (self && !finished_)
+            NS_Utilities::execDialog(this);
         if (!self)
             return;
         links_.undo();

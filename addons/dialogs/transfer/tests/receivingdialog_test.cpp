@@ -81,6 +81,18 @@ TEST_F(ReceivingDialogTest, DeviceErrorsStopTheReceiveAndClose)
     }
 }
 
+TEST_F(ReceivingDialogTest, AnErrorWhileTheRequestIsMadeEndsItWithoutAWindow)
+{
+    auto* dialog = make<ReceivingDialog>();
+    QObject::connect(dialog, &ReceivingDialog::startBulkTransfer, companion.get(),
+                     [this] { emit companion->bulkRcvErrorOccurred(2); });
+    whileRunning([](QDialog*) {});
+    dialog->execute();
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(boxes, std::vector<QString>{"Bulk Data Byte Count Error!"});
+    EXPECT_EQ(companion->stops, 1);
+}
+
 TEST_F(ReceivingDialogTest, ProgressFromTheInputThreadReachesTheBarOnTheGuiThread)
 {
     auto* dialog = make<ReceivingDialog>();
