@@ -1,0 +1,215 @@
+#include "addons/dialogs/transfer/receivedialog.h"
+
+#include "addons/dialogs/transfer/bulkerrortext.h"
+#include "addons/dialogs/transfer/transfertimes.h"
+#include "addons/dialogs/transfer/labelfit.h"
+#include "addons/dialogs/transfer/transfertypes.h"
+#include "addons/dialogs/transfer/typepanel.h"
+#include "utilities/dialogs.h"
+#include "utilities/systemhelpers.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+ReceiveDialog::ReceiveDialog(QWidget* parent, const QString& name, bool modal, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , relay_(new ProgressRelay(ProgressRelay::Coalescing))
+{
+    setObjectName(name.isEmpty() ? QStringLiteral("ReceiveDialog") : name);
+    setModal(modal);
+    setMinimumSize(313, 212);
+
+    const TypePanel panel
+        = buildTypePanel(this, {"ReceiveTypeLabel", "ReceiveTypeComboBox", "ReceiveProgressBar", 70, 89});
+    ReceiveTypeLabel = panel.label;
+    ReceiveTypeComboBox = panel.combo;
+    GroupBox = panel.group;
+    ReceiveProgressBar = panel.bar;
+    StartButton = panel.start;
+    StopButton = panel.stop;
+    CloseButton = panel.close;
+    languageChange();
+    resize(minimumSize());
+
+    connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(StartButton, &QPushButton::clicked, this, &ReceiveDialog::StartTransfer);
+    connect(StopButton, &QPushButton::clicked, this, &ReceiveDialog::stopTransfer);
+
+    connect(relay_.get(), &ProgressRelay::progress, this, &ReceiveDialog::showProgress);
+    connect(relay_.get(), &ProgressRelay::error, this, &ReceiveDialog::showError);
+}
+
+ReceiveDialog::~ReceiveDialog()
+{
+    // Gone while receiving (the editor closes): the request does not run on without it.
+    if (links_.made() && running())
+        emit stopBulkTransfer();
+}
+
+void ReceiveDialog::languageChange()
+{
+    setWindowTitle(tr("Receive"));
+    ReceiveTypeLabel->setText(tr("ReceiveType"));
+    fitLabelBeside(ReceiveTypeLabel, ReceiveTypeComboBox);
+    GroupBox->setTitle(tr("Receive"));
+    StartButton->setText(tr("Start"));
+    StopButton->setText(tr("Stop"));
+    CloseButton->setText(tr("Close"));
+}
+
+void ReceiveDialog::execute()
+{
+    if (layout())
+        layout()->setSizeConstraint(QLayout::SetFixedSize);
+    setFixedSize(size());
+    if (!timer_) {
+        timer_ = TransferTimes::makeRequestTimeout(this);
+        connect(timer_, &QTimer::timeout, this, &ReceiveDialog::timeout);
+    }
+    if (IMemAPI* api = memAPI()) {
+        ReceiveProgressBar->setTextVisible(true);
+        links_.make(api, this,
+                    {{CompanionLink::ToCompanion, "2startBulkTransfer(int)", "1requestUserVoiceBulk(int)"},
+                     {CompanionLink::ToCompanion, "2stopBulkTransfer()", "1cancelBulkReceive()"},
+                     {CompanionLink::ToCompanion, "2startPresetTransfer()", "1requestPresetVoiceBulk()"},
+                     {CompanionLink::ToCompanion, "2timeoutBulkReceive()", "1stopBulkRequest()"},
+                     {CompanionLink::ToCompanion, "2updateBulk()", "1updateRemote()"},
+                     {CompanionLink::FromCompanion, "2bulkProgressChanged(int)", "1setProgress(int)"},
+                     {CompanionLink::FromCompanion, "2bulkRcvErrorOccurred(int)", "1getBulkRcvError(int)"}});
+        ReceiveTypeComboBox->clear();
+        ReceiveTypeComboBox->addItems(TransferTypes::texts(api, TransferTypes::ReceiveKind));
+        ReceiveTypeComboBox->setCurrentIndex(0);
+        StopButton->hide();
+        QPointer<ReceiveDialog> self(this);
+        NS_Utilities::execDialog(this);
+        if (!self)
+            return;
+        links_.undo();
+        relay_->close();
+    }
+    deleteLater();
+}
+
+void ReceiveDialog::StartTransfer()
+{
+    if (!NS_Utilities::mainThreadRunning() || ReceiveTypeComboBox->count() == 0)
+        return;
+    StartButton->hide();
+    StopButton->show();
+    CloseButton->setEnabled(false);
+    ReceiveTypeComboBox->setEnabled(false);
+    GroupBox->setTitle(tr("Receiving..."));
+    relay_->reopen();
+    if (timer_)
+        timer_->start(TransferTimes::FirstProgressMs);
+    const int selected = ReceiveTypeComboBox->currentIndex();
+    if (selected == ReceiveTypeComboBox->count() - 1)
+        emit startPresetTransfer();
+    else
+        emit startBulkTransfer(selected);
+}
+
+void ReceiveDialog::stopTransfer()
+{
+    if (!NS_Utilities::mainThreadRunning())
+        return;
+    // Before the first value the device may not have answered at all.
+    if (ReceiveProgressBar->value() < 1)
+        emit timeoutBulkReceive();
+    else
+        emit stopBulkTransfer();
+    if (timer_)
+        timer_->stop();
+    ReceiveProgressBar->setValue(0);
+    becomeIdle();
+}
+
+void ReceiveDialog::setProgress(int percent)
+{
+    relay_->reportProgress(percent);
+}
+
+void ReceiveDialog::showProgress(int percent)
+{
+    // A value that comes after the request ended (time-out, stop, error) changes nothing.
+    if (!running())
+        return;
+    if (timer_)
+        timer_->stop();
+    ReceiveProgressBar->setValue(percent);
+    if (percent < 100) {
+        if (timer_)
+            timer_->start(TransferTimes::NextProgressMs);
+        return;
+    }
+    GroupBox->setTitle(tr("Receive completed successfully"));
+    becomeIdle();
+}
+
+void ReceiveDialog::getBulkRcvError(int code)
+{
+    if (code == 0)
+        return;
+    relay_->reportError(code);
+}
+
+void ReceiveDialog::showError(int code)
+{
+    if (code == 0 || !running())
+        return;
+    if (timer_)
+        timer_->stop();
+    emit stopBulkTransfer();
+    const QString text = BulkErrorText::of(code);
+    if (!text.isEmpty())
+        GroupBox->setTitle(text);
+    becomeIdle();
+}
+
+void ReceiveDialog::timeout()
+{
+    if (!NS_Utilities::mainThreadRunning())
+        return;
+    emit timeoutBulkReceive();
+    GroupBox->setTitle(BulkErrorText::timeout());
+    becomeIdle();
+}
+
+void ReceiveDialog::becomeIdle()
+{
+    CloseButton->setEnabled(true);
+    ReceiveTypeComboBox->setEnabled(true);
+    StartButton->show();
+    StopButton->hide();
+}
+
+void ReceiveDialog::closeEvent(QCloseEvent* event)
+{
+    if (running()) {
+        if (!links_.closingDown()) {
+            event->ignore();
+            return;
+        }
+        // The editor closes: the request stops and the window ends.
+        if (timer_)
+            timer_->stop();
+        emit stopBulkTransfer();
+        becomeIdle();
+    }
+    event->accept();
+    emit updateBulk();
+    QDialog::done(QDialog::Rejected);
+}
+
+void ReceiveDialog::reject()
+{
+    if (NS_Utilities::mainThreadRunning())
+        close();
+}

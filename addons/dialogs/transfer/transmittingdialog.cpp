@@ -1,0 +1,129 @@
+#include "addons/dialogs/transfer/transmittingdialog.h"
+
+#include "memapi/imemapi.h"
+
+#include <QObject>
+#include "utilities/dialogs.h"
+#include "utilities/iterlavoicedata.h"
+#include "utilities/systemhelpers.h"
+
+#include <QCloseEvent>
+#include <QPointer>
+#include <QProgressBar>
+
+namespace {
+
+void StopSend(IMemAPI* api)
+{
+    if (auto* voices = api ? dynamic_cast<ITerlaVoiceData*>(api->MAPI_qself()) : nullptr)
+        voices->stopBulk();
+}
+
+} // namespace
+
+TransmittingDialog::TransmittingDialog(QWidget* parent, const QString& name, bool modal, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , relay_(new ProgressRelay(ProgressRelay::EveryValue))
+{
+    setObjectName(name.isEmpty() ? QStringLiteral("TransmittingDialog") : name);
+    setModal(modal);
+    setMinimumSize(340, 77);
+    TransmitProgressBar = new QProgressBar(this);
+    TransmitProgressBar->setObjectName(QStringLiteral("TransmitProgressBar"));
+    TransmitProgressBar->setGeometry(30, 30, 300, 31);
+    TransmitProgressBar->setValue(0);
+    languageChange();
+    resize(minimumSize());
+    connect(relay_.get(), &ProgressRelay::progress, this, &TransmittingDialog::showProgress);
+}
+
+TransmittingDialog::~TransmittingDialog()
+{
+    if (links_.made() && !completed_)
+        StopSend(links_.api());
+}
+
+void TransmittingDialog::languageChange()
+{
+    setWindowTitle(tr("Transmitting bulk data....."));
+}
+
+void TransmittingDialog::execute()
+{
+    setFixedSize(size());
+    if (IMemAPI* api = memAPI()) {
+        links_.make(api, this,
+                    {{CompanionLink::ToCompanion, "2startBulkTransfer()", "1sendMultiBulk()"},
+                     {CompanionLink::FromCompanion, "2bulkProgressChanged(int)", "1setProgress(int)"}});
+        completed_ = false;
+        mayClose_ = false;
+        relay_->reopen();
+        showProgress(0);
+        emit startBulkTransfer();
+        runUntilSent();
+        return;
+    }
+    deleteLater();
+}
+
+void TransmittingDialog::transmit()
+{
+    if (!NS_Utilities::mainThreadRunning())
+        return;
+    setFixedSize(size());
+    if (IMemAPI* api = memAPI()) {
+        links_.make(api, this, {{CompanionLink::FromCompanion, "2bulkProgressChanged(int)", "1setProgress(int)"}});
+        completed_ = false;
+        mayClose_ = false;
+        relay_->reopen();
+        showProgress(0);
+        startTransmit();
+        runUntilSent();
+        return;
+    }
+    deleteLater();
+}
+
+void TransmittingDialog::runUntilSent()
+{
+    QPointer<TransmittingDialog> self(this);
+    if (!completed_)
+        NS_Utilities::execDialog(this);
+    if (!self)
+        return;
+    // Ended because the editor closes: the send does not run on without the window.
+    if (!completed_ && links_.closingDown())
+        StopSend(links_.api());
+    completed_ = true;
+    links_.undo();
+    relay_->close();
+    deleteLater();
+}
+
+void TransmittingDialog::setProgress(int percent)
+{
+    relay_->reportProgress(percent);
+}
+
+void TransmittingDialog::showProgress(int percent)
+{
+    if (completed_)
+        return;
+    TransmitProgressBar->setValue(percent);
+    if (percent != 100)
+        return;
+    completed_ = true;
+    mayClose_ = true;
+    close();
+}
+
+void TransmittingDialog::closeEvent(QCloseEvent* event)
+{
+    if (!mayClose_ && !links_.closingDown()) {
+        event->ignore();
+        return;
+    }
+    mayClose_ = true;
+    event->accept();
+    QDialog::done(QDialog::Rejected);
+}
