@@ -23,6 +23,8 @@
 
 #include <memory>
 
+#include <atomic>
+
 namespace {
 
 using NS_Utilities::DialogKind;
@@ -37,10 +39,19 @@ constexpr qint64 DocumentSize = 236743;
 
 class DialogsEndToEnd : public InProcessHost {
 protected:
+    // Starts terla-host's parts; true once the mixer shows and start-up's offer to receive
+    // the preset voices has been turned down, so that it takes none of a test's answers.
     bool startProgram()
     {
+        std::atomic<bool> offered {false};
+        NS_Utilities::DialogScript declinePresets([&offered](const NS_Utilities::DialogRequest& request) {
+            if (request.kind == NS_Utilities::DialogKind::ModalRun && request.dialog
+                && request.dialog->objectName() == QLatin1String("PresetReceiveDialog"))
+                offered = true;
+            return NS_Utilities::defaultDialogAnswer(request);
+        });
         m_program = start();
-        return m_program && volumeFader();
+        return m_program && volumeFader() && waitFor([&] { return offered.load(); });
     }
 
     CFader* volumeFader()
