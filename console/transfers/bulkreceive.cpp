@@ -430,6 +430,11 @@ void CBulk::ReceiveData(const QByteArray& address, const uint8_t* data, int leng
 {
     if (m_headerState != kHeaderReceived)
         return;
+    // Its footer could only fail the count: the staging stops at the voice's own size.
+    if (m_dataCount >= ExpectedDumps(m_category)) {
+        Latch(&m_numberError);
+        return;
+    }
     m_staged.emplace_back(address, QByteArray(reinterpret_cast<const char*>(data), length));
     ++m_dataCount;
 }

@@ -217,6 +217,32 @@ TEST_F(BulkReceive, TheSameVoiceTwiceInARowIsIgnoredTheSecondTime)
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(image), 64), RackDouble::NormalData(0, 64, 1));
 }
 
+TEST_F(BulkReceive, DumpsBeyondTheVoiceWithoutAFooterEndInANumberError)
+{
+    ASSERT_TRUE(memory.RequestUserVoiceBulk(0, nullptr));
+    const std::vector<QByteArray> voice0(rack.pending.begin(), rack.pending.end());
+    ASSERT_EQ(voice0.size(), 11u) << "header, nine dumps, footer";
+    rack.pending.clear();
+    auto feed = [this](const QByteArray& m) {
+        memory.DispatchSysExIn(reinterpret_cast<const uint8_t*>(m.constData()), int(m.size()), false);
+    };
+    feed(voice0.front());
+    for (size_t i = 1; i + 1 < voice0.size(); ++i)
+        feed(voice0[i]);
+    EXPECT_TRUE(errors.empty()) << "the voice's own dumps";
+    for (int i = 0; i < 1000; ++i)
+        feed(voice0[1 + size_t(i) % 9]);
+    EXPECT_EQ(errors, std::vector<int>{CBulk::kNumberError}) << "once, at the first dump too many";
+    feed(voice0.back());
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(progress.empty() || progress.back().first < 100);
+    int size = 0;
+    const uint8_t* image = memory.VoiceMap()->GetVoiceImage(0, 0, &size);
+    ASSERT_NE(image, nullptr);
+    EXPECT_NE(QByteArray(reinterpret_cast<const char*>(image), 64), RackDouble::NormalData(0, 64, 0))
+        << "nothing of the voice was stored";
+}
+
 TEST_F(BulkReceive, InputWithoutARequestIsIgnored)
 {
     const QByteArray storedBefore = StoredMulti();
