@@ -23,9 +23,11 @@ void CRemoteCtrlMng::SendLongMessage(const uint8_t* bytes, int length)
         port->outputData(length, bytes);
 }
 
+// Identities and values come from the definition file and the memory: the data bytes are
+// kept to 7 bits.
 void CRemoteCtrlMng::SendShortMessage(uint8_t status, uint8_t d1, uint8_t d2)
 {
-    const uint8_t bytes[kShortMessage] = {status, d1, d2};
+    const uint8_t bytes[kShortMessage] = {status, uint8_t(d1 & 0x7F), uint8_t(d2 & 0x7F)};
     SendLongMessage(bytes, kShortMessage);
 }
 
