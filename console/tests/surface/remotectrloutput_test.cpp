@@ -72,8 +72,9 @@ TEST_F(SurfaceManager, AVolumeAboveItsRangeSendsTheFaderAtItsTopAndEveryDataByte
     for (const QByteArray& m : sent) {
         const QByteArrayList bytes = m.split(' ');
         for (int i = 1; i < bytes.size(); ++i) {
-            if (bytes[i] != "F7")
+            if (bytes[i] != "F7") {
                 EXPECT_LT(bytes[i].toInt(nullptr, 16), 0x80) << m.constData();
+            }
         }
     }
 }

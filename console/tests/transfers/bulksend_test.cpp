@@ -154,10 +154,12 @@ class MuteSoloAfterMulti : public BulkSend, public ::testing::WithParamInterface
 TEST_P(MuteSoloAfterMulti, IsPutBackWithOneMessagePerPart)
 {
     const MuteSoloCase& c = GetParam();
-    if (c.muted >= 0)
+    if (c.muted >= 0) {
         ASSERT_TRUE(memory.MultiMap()->SetPartMute(c.muted, true, false));
-    if (c.soloed >= 0)
+    }
+    if (c.soloed >= 0) {
         ASSERT_TRUE(memory.MultiMap()->SetPartSolo(c.soloed, true, false));
+    }
     port.messages.clear();
     ASSERT_TRUE(memory.SendMultiBulk(nullptr));
     Run();
