@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 
 class HostMidiBackend {
@@ -19,4 +20,6 @@ public:
     virtual bool send(int outputIndex, const QByteArray& message) = 0;
     // Set before input can arrive; the backend calls it until it is destroyed.
     virtual void setInputHandler(InputHandler handler) = 0;
+    // Input messages dropped because the handler did not take them fast enough.
+    virtual uint64_t droppedInput() const { return 0; }
 };

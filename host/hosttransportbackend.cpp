@@ -10,26 +10,15 @@
 #include <QThread>
 
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 
 struct HostTransportBackend::Wire {
-    struct Pending {
-        int input;
-        QByteArray bytes;
-    };
-
     void queue(int input, QByteArray bytes)
     {
         {
             std::lock_guard<std::mutex> lock(mutex);
-            if (stopping)
+            if (stopping || !pending.push(input, std::move(bytes)))
                 return;
-            if (pending.size() >= MaxPendingInput) {
-                qWarning("HostTransportBackend: input is not taken fast enough; a message is dropped");
-                return;
-            }
-            pending.push_back(Pending{input, std::move(bytes)});
         }
         wake.notify_one();
     }
@@ -41,8 +30,7 @@ struct HostTransportBackend::Wire {
             WaitForWork(wake, lock, "HostTransportBackend", [this] { return stopping || !pending.empty(); });
             if (stopping)
                 return;
-            Pending next = std::move(pending.front());
-            pending.pop_front();
+            HostInputQueue::Pending next = pending.take();
             InputHandler current = handler;
             // The handler runs unlocked: it may send again.
             lock.unlock();
@@ -55,7 +43,7 @@ struct HostTransportBackend::Wire {
 
     std::mutex mutex;
     std::condition_variable wake;
-    std::deque<Pending> pending;
+    HostInputQueue pending;
     InputHandler handler;
     bool stopping = false;
 };
@@ -162,4 +150,10 @@ void HostTransportBackend::setInputHandler(InputHandler handler)
 {
     std::lock_guard<std::mutex> lock(m_wire->mutex);
     m_wire->handler = std::move(handler);
+}
+
+uint64_t HostTransportBackend::droppedInput() const
+{
+    std::lock_guard<std::mutex> lock(m_wire->mutex);
+    return m_wire->pending.dropped();
 }

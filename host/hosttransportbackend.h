@@ -5,6 +5,7 @@
 // handler may drop the last owner of the backend.
 #include "terla_host_export.h"
 
+#include "host/hostinputqueue.h"
 #include "host/hostmidibackend.h"
 
 #include <memory>
@@ -15,8 +16,6 @@ class TMIDITransport;
 
 class TERLA_HOST_EXPORT HostTransportBackend final : public HostMidiBackend {
 public:
-    // Input waiting for the handler beyond this many messages is dropped.
-    static constexpr size_t MaxPendingInput = 65536;
     // How long the backend's end waits for the handler to return.
     static constexpr int DeliveryStopLimitMs = 5000;
 
@@ -33,6 +32,8 @@ public:
     QStringList portNames(bool output) const override;
     bool send(int outputIndex, const QByteArray& message) override;
     void setInputHandler(InputHandler handler) override;
+    // Input waiting for the handler is bounded (HostInputQueue); what came beyond it.
+    uint64_t droppedInput() const override;
 
     struct Wire;
     class InputObserver;

@@ -4,6 +4,7 @@
 
 #include "console/api/terlaimemapi.h"
 #include "console/memory/synthmemory.h"
+#include "console/transfers/bulk.h"
 #include "console/transfers/custombulktimerthread.h"
 #include "host/hostinterfaces.h"
 #include "utilities/iprefsquery.h"
@@ -86,20 +87,31 @@ void TerlaIMemAPIQObject::onRcvBulk()
 
 void TerlaIMemAPIQObject::sendMultiBulk()
 {
-    sendPaced([this](CSynthMemory& facade) { facade.SendMultiBulk(this); });
+    sendPaced([this](CSynthMemory& facade) { return facade.SendMultiBulk(this); });
 }
 
 void TerlaIMemAPIQObject::sendUserVoiceBulk(int bank)
 {
-    sendPaced([this, bank](CSynthMemory& facade) { facade.SendUserVoiceBulk(bank, this); });
+    sendPaced([this, bank](CSynthMemory& facade) { return facade.SendUserVoiceBulk(bank, this); });
 }
 
-void TerlaIMemAPIQObject::sendPaced(const std::function<void(CSynthMemory&)>& queue)
+// A send whose build fails leaves no engine connected to this object: it would report
+// its idle ticks into the next send's progress.
+void TerlaIMemAPIQObject::sendPaced(const std::function<bool(CSynthMemory&)>& queue)
 {
     dumpInterval_ = readDumpInterval();
     threadMode_ = dumpInterval_ < kThreadPacingBelowMs;
     lastSendProgress_ = 0;
-    withFacade(queue);
+    bool built = false;
+    withFacade([&](CSynthMemory& facade) {
+        built = queue(facade);
+        if (!built)
+            facade.StopBulk();
+    });
+    if (!built) {
+        emit bulkRcvErrorOccurred(CBulk::kBuildError);
+        return;
+    }
     startBulkTimer();
 }
 

@@ -6,12 +6,12 @@
 
 void TerlaIMemAPIQObject::sendLibraryVoice(ILibraryDocument* library, int category, int voice)
 {
-    sendPaced([=](CSynthMemory& facade) { facade.SendLibraryVoiceBulk(library, category, voice, this); });
+    sendPaced([=](CSynthMemory& facade) { return facade.SendLibraryVoiceBulk(library, category, voice, this); });
 }
 
 void TerlaIMemAPIQObject::sendBlockBulk(int category, int part)
 {
-    sendPaced([=](CSynthMemory& facade) { facade.SendBlockBulk(category, part, this); });
+    sendPaced([=](CSynthMemory& facade) { return facade.SendBlockBulk(category, part, this); });
 }
 
 // While a current voice is recorded the edit buffer is the device's already.
@@ -19,5 +19,5 @@ void TerlaIMemAPIQObject::sendCategoryBulk(int category)
 {
     if (currentVoice(nullptr, nullptr, nullptr))
         return;
-    sendPaced([=](CSynthMemory& facade) { facade.SendCategoryBulk(this, category); });
+    sendPaced([=](CSynthMemory& facade) { return facade.SendCategoryBulk(this, category); });
 }

@@ -228,8 +228,9 @@ private:
     void startBulkTimer();
     // On the GUI thread, after a request reached 100.
     void finishReceive();
-    // Queues a send on the facade, then paces it with the dump interval read again.
-    void sendPaced(const std::function<void(CSynthMemory&)>& queue);
+    // Queues a send on the facade, then paces it with the dump interval read again; a queue
+    // that answers false is reported as error CBulk::kBuildError and not paced.
+    void sendPaced(const std::function<bool(CSynthMemory&)>& queue);
     IClientServices* clientServices() const;
     // The board editors' windows close once the voice map's board differs from the one seen
     // at the last call.

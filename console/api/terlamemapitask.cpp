@@ -1,8 +1,10 @@
 #include "console/api/terlamemapitask.h"
 
 #include "console/api/terlaimemapi.h"
+#include "memapi/memapishared.h"
 
-TerlaMemAPITask::TerlaMemAPITask(TerlaIMemAPI* owner) : MemAPITask(owner), api_(owner)
+TerlaMemAPITask::TerlaMemAPITask(TerlaIMemAPI* owner)
+    : MemAPITask(owner), api_(owner), shared_(StdIMemAPI::sharedOf(owner))
 {
 }
 
@@ -13,10 +15,21 @@ void TerlaMemAPITask::run()
     if (!waitForOwner())
         return;
     clearPending();
-    while (!stopRequested()) {
+    while (lockApi()) {
         api_->drainChanges();
+        shared_->lock.unlock();
         waitForAlert(kAlertWaitLimitMs);
     }
+}
+
+bool TerlaMemAPITask::lockApi()
+{
+    while (!stopRequested()) {
+        if (shared_ && shared_->lock.tryLock())
+            return true;
+        msleep(kLockRetryMs);
+    }
+    return false;
 }
 
 void TerlaMemAPITask::alertBlock(int block)

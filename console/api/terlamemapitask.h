@@ -4,7 +4,10 @@
 #include "memapi/memapitask.h"
 #include "rack_xdk21_console_export.h"
 
+#include <memory>
+
 class TerlaIMemAPI;
+struct MemAPIShared;
 
 class RACK_XDK21_CONSOLE_EXPORT TerlaMemAPITask : public MemAPITask {
     Q_OBJECT
@@ -23,5 +26,11 @@ protected:
     void run() override;
 
 private:
+    // Takes the API lock without waiting on it, so that a stop asked while another thread
+    // holds the lock ends the task before its owner goes; false once the stop is asked.
+    bool lockApi();
+
     TerlaIMemAPI* api_;
+    // The lock lives here as long as the task does.
+    std::shared_ptr<MemAPIShared> shared_;
 };

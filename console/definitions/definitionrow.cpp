@@ -27,7 +27,7 @@ bool ReadRowFields(CIniFileJob& job, int i, std::vector<QByteArray>* fields)
 
 bool FieldHex(const QByteArray& field, int n, QByteArray* out)
 {
-    return n >= 0 && field.size() == 2 * n && HexBytes(field.constData(), n, out);
+    return n >= 0 && field.size() % 2 == 0 && field.size() / 2 == n && HexBytes(field.constData(), n, out);
 }
 
 bool FieldInt(const QByteArray& field, int* out)

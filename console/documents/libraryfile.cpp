@@ -95,13 +95,16 @@ bool CLibraryFile::LoadDocument()
     return true;
 }
 
-// Both headers are checked before any byte reaches the memory; a file that holds only
-// the voice image is a voice library: its voices are taken and the read is incomplete.
+// Both headers are checked before any byte reaches the memory; a file of exactly the voice
+// image's size is a voice library: its voices are taken and the read is incomplete. A file
+// between that and the whole document is cut, and refused whole.
 bool CLibraryFile::LoadMultiDocument(QFile& file)
 {
     const qint64 length = file.size();
     const int voiceSize = m_voices->ImageSize();
     if (m_voices->m_layout.IsEmpty() || length < voiceSize)
+        return false;
+    if (length > voiceSize && length < qint64(voiceSize) + m_layout.imageSize)
         return false;
     const QByteArray voices = file.read(voiceSize);
     if (!m_voices->CheckHeader(voices))

@@ -9,6 +9,18 @@ constexpr uint8_t kSysExEnd = 0xF7;
 constexpr uint8_t kDisplayCommand[] = {0x0E, 0x60};
 constexpr int kMaxSegmentsOfText = 8;
 constexpr int kLongestCountedText = 48;
+// What the display shows for a character that a 7-bit data byte cannot carry.
+constexpr char kSubstitute = '?';
+
+QByteArray SevenBit(const char* text, int length)
+{
+    QByteArray shown(text, length);
+    for (char& c : shown) {
+        if (uint8_t(c) > 0x7F)
+            c = kSubstitute;
+    }
+    return shown;
+}
 
 // Segments a text needs: one for six characters and one more for each further seven.
 int SegmentsNeeded(int length)
@@ -95,7 +107,8 @@ QByteArray CLcdDisplay::MakeLcdMsg(int segment, int line, bool clear, const char
         return {};
     if (clear)
         m_shadow[line ? 1 : 0].fill(' ');
-    CopyToShadow(line, LcdColumn(segment, line, 0), text, length);
+    const QByteArray shown = SevenBit(text, std::min(length, kLineLength));
+    CopyToShadow(line, LcdColumn(segment, line, 0), shown.constData(), int(shown.size()));
     QByteArray message = Header();
     message.append(char(Address(0, line)));
     message.append(m_shadow[line ? 1 : 0]);
@@ -108,7 +121,8 @@ QByteArray CLcdDisplay::MakeLcdPartMsg(int segment, int line, const char* text, 
     if (segment < 0 || segment >= SegmentCount() || length < 1 || !text)
         return {};
     length = std::min(length, kLineLength);
-    CopyToShadow(line, LcdColumn(segment, line, 0), text, length);
+    const QByteArray shown = SevenBit(text, length);
+    CopyToShadow(line, LcdColumn(segment, line, 0), shown.constData(), length);
     QByteArray message = Header();
     if (segment == 0) {
         message.append(char(Address(segment, line)));
@@ -117,7 +131,7 @@ QByteArray CLcdDisplay::MakeLcdPartMsg(int segment, int line, const char* text, 
         message.append(char(Address(segment, line) - 1));
         message.append(' ');
     }
-    message.append(text, length);
+    message.append(shown);
     message.append(char(kSysExEnd));
     return message;
 }

@@ -182,7 +182,7 @@ void CRemoteCtrlMng::ReadFaderPositions()
         REMOTE_FIELD read;
         QString text;
         if (ParamText(field, &text, true, kTextCurrent, &read)) {
-            m_parts[size_t(p)].position = read.value * kFaderMax / kLevelMax;
+            m_parts[size_t(p)].position = FaderPositionOfLevel(read.value);
             m_parts[size_t(p)].moved = false;
         }
     }
@@ -191,7 +191,7 @@ void CRemoteCtrlMng::ReadFaderPositions()
         REMOTE_FIELD read;
         QString text;
         if (ParamText(master, &text, true, kTextCurrent, &read)) {
-            m_master.position = read.value * kFaderMax / kLevelMax;
+            m_master.position = FaderPositionOfLevel(read.value);
             m_master.moved = false;
         }
     }

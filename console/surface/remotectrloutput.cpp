@@ -2,9 +2,9 @@
 // the fader-value display.
 #include "console/surface/remotectrlmng.h"
 
-#include "console/definitions/buffers.h"
 #include "console/definitions/inifilejob.h"
 #include "console/map/prmctrl.h"
+#include "console/surface/surfacefields.h"
 #include "console/surface/surfacekeys.h"
 #include "transport/midiproxyinout.h"
 
@@ -23,9 +23,11 @@ void CRemoteCtrlMng::SendLongMessage(const uint8_t* bytes, int length)
         port->outputData(length, bytes);
 }
 
+// Identities and values come from the definition file and the memory: the data bytes are
+// kept to 7 bits.
 void CRemoteCtrlMng::SendShortMessage(uint8_t status, uint8_t d1, uint8_t d2)
 {
-    const uint8_t bytes[kShortMessage] = {status, d1, d2};
+    const uint8_t bytes[kShortMessage] = {status, uint8_t(d1 & 0x7F), uint8_t(d2 & 0x7F)};
     SendLongMessage(bytes, kShortMessage);
 }
 
@@ -45,17 +47,10 @@ void CRemoteCtrlMng::SetKeyLed(int index, uint8_t value)
 
 void CRemoteCtrlMng::SendItemMessage(const QByteArray& text)
 {
-    const int comma = int(text.indexOf(','));
-    const int newline = int(text.indexOf('\n'));
-    const int cut = comma < 0 ? newline : newline < 0 ? comma : std::min(comma, newline);
-    if (cut < 0)
-        return;
-    bool ok = false;
-    const int count = text.left(cut).trimmed().toInt(&ok);
-    const QByteArray digits = text.mid(cut + 1).trimmed();
     QByteArray bytes;
-    if (!ok || count < kShortMessage || !HexBytes(digits.constData(), count, &bytes))
+    if (!ItemMessageBytes(text, &bytes) || bytes.size() < kShortMessage)
         return;
+    const int count = int(bytes.size());
     const auto* b = reinterpret_cast<const uint8_t*>(bytes.constData());
     SendLongMessage(b, count);
     if (count != kShortMessage || b[0] != kNoteOn)

@@ -256,7 +256,7 @@ void CRemoteCtrlMng::WriteFaderParam(int part, int position)
 bool CRemoteCtrlMng::FaderRemoteCtrl(const REMOTE_CHANGE& change)
 {
     const QByteArray address(reinterpret_cast<const char*>(change.address), 3);
-    const int position = change.value * kFaderMax / kLevelMax;
+    const int position = FaderPositionOfLevel(change.value);
     if (address == m_d.masterAddress) {
         m_master.position = position;
         SendFader(m_d.bankCount * kStrips);

@@ -18,3 +18,6 @@ RACK_XDK21_CONSOLE_EXPORT int ScanInt(const QByteArray& field);
 RACK_XDK21_CONSOLE_EXPORT uint32_t ScanHex(const QByteArray& field);
 // Three bytes from six hexadecimal digits.
 RACK_XDK21_CONSOLE_EXPORT bool ScanAddress(const QByteArray& field, QByteArray* address);
+// An item message "count,hex" (comma or newline between the fields): the bytes, when the
+// count is the number of hexadecimal digit pairs that follow it.
+RACK_XDK21_CONSOLE_EXPORT bool ItemMessageBytes(const QByteArray& text, QByteArray* bytes);

@@ -39,6 +39,8 @@ bool CSurfaceReader::ReadMessages(CIniFileJob& job, const char* section, const c
             m_report.ItemMissing(section, sizeKey, i);
             return false;
         }
+        if (!CheckItemMessage(text, section, sizeKey, i))
+            return false;
         messages->emplace_back(text);
     }
     return true;

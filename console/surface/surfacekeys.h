@@ -1,5 +1,6 @@
 #pragma once
 // What the surface's keys do, by key index, and the values of its channel messages.
+#include <algorithm>
 #include <cstdint>
 
 namespace SurfaceKey {
@@ -33,6 +34,12 @@ inline constexpr uint8_t kLedOff = 0;
 inline constexpr uint8_t kPressed = 127;
 inline constexpr int kFaderMax = 1023;
 inline constexpr int kLevelMax = 127;
+// A fader's position for a parameter value; memory filled from files and dumps may hold
+// values beyond the level range.
+inline constexpr int FaderPositionOfLevel(int value)
+{
+    return std::clamp(value, 0, kLevelMax) * kFaderMax / kLevelMax;
+}
 // The display messages of the surface: maker 7D (non-commercial), model 2C.
 inline constexpr uint8_t kSurfaceMaker = 0x7D;
 inline constexpr uint8_t kSurfaceModelId = 0x2C;

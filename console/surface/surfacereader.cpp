@@ -159,8 +159,22 @@ bool CSurfaceReader::ReadInitItem(CIniFileJob& job)
     std::vector<QByteArray> items;
     if (!ReadList(job, name, &items))
         return false;
+    for (int i = 0; i < int(items.size()); ++i) {
+        if (!CheckItemMessage(items[size_t(i)], name, kSize, i))
+            return false;
+    }
     m_d.initItems = std::move(items);
     return true;
+}
+
+bool CSurfaceReader::CheckItemMessage(const QByteArray& text, const char* section, const char* item, int number)
+{
+    QByteArray bytes;
+    if (ItemMessageBytes(text, &bytes))
+        return true;
+    m_report.Error(QString::asprintf("A value is not right...\n SECTION [%s] - ITEM [%s] - NUMBER [%d]", section,
+                                     item, number));
+    return false;
 }
 
 bool CSurfaceReader::ReadIdList(CIniFileJob& job, const char* section, int required, const char* countMessage,

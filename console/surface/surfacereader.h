@@ -68,6 +68,8 @@ private:
     bool ReadFormHeader(CIniFileJob& job, const char* section, uint16_t* format, std::vector<QByteArray>* enter,
                         std::vector<QByteArray>* leave);
     // A section whose "Size" must be 1: its item "0".
+    // A message item whose byte count is not the number of its digit pairs is reported.
+    bool CheckItemMessage(const QByteArray& text, const char* section, const char* item, int number);
     bool ReadSingleItem(CIniFileJob& job, const char* section, QByteArray* item);
     bool ReadMessages(CIniFileJob& job, const char* section, const char* sizeKey, int occurrence,
                       std::vector<QByteArray>* messages);
@@ -83,6 +85,9 @@ private:
     CSurfaceReport& m_report;
     // Sections of the tree being read, to refuse a tree that contains itself.
     std::vector<QByteArray> m_treePath;
+    // Entries of every tree read so far: branches may share a section, so a small file
+    // could otherwise expand to any size.
+    int m_treeEntries = 0;
 };
 
 // A route text: one-digit numbers separated by blanks or hyphens, (length + 1) / 2

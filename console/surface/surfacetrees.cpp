@@ -13,6 +13,8 @@ namespace {
 constexpr const char kSize[] = "Size";
 // A route holds 15 entries: the tree and 14 levels below it.
 constexpr int kTreeDepthMax = kRouteBytes - 2;
+// Entries of all window trees together; the shipped file holds under 300.
+constexpr int kTreeEntriesMax = 4096;
 
 }  // namespace
 
@@ -23,6 +25,7 @@ bool CSurfaceReader::ReadWindowTreeList(CIniFileJob& job)
     if (!ReadList(job, kSection, &items))
         return false;
     m_d.trees.clear();
+    m_treeEntries = 0;
     for (int i = 0; i < int(items.size()); ++i) {
         const std::vector<QByteArray> f = RowFields(job, items[i].constData(), kBlankDelimiters);
         if (f.size() < 6 || f[1].size() >= kSectionNameSlot) {
@@ -94,6 +97,11 @@ int CSurfaceReader::ReadTreeChildren(CIniFileJob& job, const QByteArray& section
         if (!job.GetString(QByteArray::number(j).constData(), child)) {
             m_report.Error(QString::asprintf("This number was not found...\n SECTION [%s] - ITEM [%s] - NUMBER [%d]",
                                              name, kSize, j));
+            return -1;
+        }
+        if (++m_treeEntries > kTreeEntriesMax) {
+            m_report.Error(QString::asprintf("The Window-Trees hold more than %d entries...\n SECTION [%s]",
+                                             kTreeEntriesMax, name));
             return -1;
         }
         windowTreeStruct entry;

@@ -32,7 +32,13 @@ public:
         kCurrentVoiceRequest = 5,
         kIdle = 6,
     };
-    enum Error { kChecksumError = 1, kByteCountError = 2, kNumberError = 3 };
+    enum Error {
+        kChecksumError = 1,
+        kByteCountError = 2,
+        kNumberError = 3,
+        // A send whose dumps could not be built; nothing was sent.
+        kBuildError = 4,
+    };
     // Receive progress is reported at most this often.
     static constexpr qint64 kProgressReportInterval = 500;
     // Data dumps between the multi's header and footer.

@@ -361,18 +361,22 @@ bool CBulk::MatchTable(const std::vector<HEADERCTR>& table, const QByteArray& ad
 void CBulk::ReceiveHeader(const QByteArray& address, int category, int voice)
 {
     m_repeat = category == m_lastCategory && voice == m_lastVoice;
+    // The voice just completed, sent again: ignored up to its footer, while the voice
+    // asked for next is still awaited.
+    if (m_repeat)
+        return;
     m_dataCount = 0;
     m_staged.clear();
     bool accepted = false;
     if (m_state == kCurrentVoiceRequest) {
         for (int type = 0; type < 3 && !accepted; ++type) {
-            if (address == Address(kCurrentVoiceAddresses[type]) && !m_repeat) {
+            if (address == Address(kCurrentVoiceAddresses[type])) {
                 m_currentType = type;
                 accepted = true;
             }
         }
     } else {
-        accepted = address == m_lastAddress && !m_repeat;
+        accepted = address == m_lastAddress;
     }
     if (!accepted) {
         m_headerState = kOutsideVoice;
@@ -396,11 +400,13 @@ int CBulk::ExpectedDumps(int category) const
 
 void CBulk::ReceiveFooter(int category, int voice)
 {
+    if (m_repeat && category == m_lastCategory && voice == m_lastVoice)
+        return;
     if (m_dataCount != ExpectedDumps(category)) {
         Latch(&m_numberError);
         return;
     }
-    if (m_headerState != kHeaderReceived || category != m_category || voice != m_voice || m_repeat) {
+    if (m_headerState != kHeaderReceived || category != m_category || voice != m_voice) {
         m_ready = false;
         return;
     }
@@ -424,6 +430,11 @@ void CBulk::ReceiveData(const QByteArray& address, const uint8_t* data, int leng
 {
     if (m_headerState != kHeaderReceived)
         return;
+    // Its footer could only fail the count: the staging stops at the voice's own size.
+    if (m_dataCount >= ExpectedDumps(m_category)) {
+        Latch(&m_numberError);
+        return;
+    }
     m_staged.emplace_back(address, QByteArray(reinterpret_cast<const char*>(data), length));
     ++m_dataCount;
 }

@@ -340,11 +340,13 @@ bool CBulk::SendNextMessage()
     // Outside the send lock: a receiver may stop the transfer.
     if (!message.isEmpty())
         OutputToDevice(message);
+    // The dumps carried every part's own volume: each part that the mute and solo flags
+    // silence is silenced again, one message per part.
     if (report.resendMuteSolo) {
-        for (int part = 0; part < m_map->EditorBlk().SoloMuteCount(); ++part) {
-            m_map->SetPartMute(part, m_map->IsPartMuted(part), true);
-            m_map->SetPartSolo(part, m_map->IsPartSoloed(part), true);
-        }
+        const CEditorBlk& blk = m_map->EditorBlk();
+        const bool anySolo = blk.AnySolo();
+        for (int part = 0; part < blk.SoloMuteCount(); ++part)
+            m_map->ApplyPartMute(part, anySolo ? !blk.IsSoloed(part) : blk.IsMuted(part));
     }
     if (report.due)
         emit bulkSendProgressChanged(report.progress, report.block);

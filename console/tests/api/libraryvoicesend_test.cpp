@@ -80,4 +80,22 @@ TEST_F(LibraryVoiceSend, AVoiceTheLibraryDoesNotHoldSendsNothing)
     EXPECT_TRUE(DeliverPacedSend().empty());
 }
 
+TEST_F(LibraryVoiceSend, AFailedBuildReportsOnceAndLeavesTheNextSendClean)
+{
+    midiLoopback().takeSent(0);
+    voices().sendLibraryVoice(library.get(), kNormalUser1, 128);
+    EXPECT_FALSE(companion().bulkSendTimer()->isActive()) << "nothing is paced";
+    EXPECT_TRUE(DeliverPacedSend().empty());
+    EXPECT_EQ(errors, std::vector<int>{CBulk::kBuildError});
+    EXPECT_TRUE(progress.empty());
+
+    companion().sendMultiBulk();
+    EXPECT_FALSE(DeliverPacedSend().empty());
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back().first, 100);
+    for (size_t i = 1; i < progress.size(); ++i)
+        EXPECT_GT(progress[i].first, progress[i - 1].first) << "report " << i << " of a clean rise";
+    EXPECT_EQ(errors.size(), 1u);
+}
+
 } // namespace

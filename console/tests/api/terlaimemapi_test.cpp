@@ -3,12 +3,19 @@
 #include "console/api/terlamemapifactory.h"
 #include "console/tests/api/apifixture.h"
 #include "console/tests/fixtures/recordingport.h"
+#include "memapi/memapishared.h"
 #include "memapi/memapitask.h"
+#include "memapi/stdimemapi.h"
+#include "platform/threadstop.h"
 #include "memapi/simplenotifier.h"
 #include "utilities/iprefsquery.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -248,6 +255,55 @@ TEST_F(ApiFixture, QueuedChangesReachTheirObserversThroughTheTask)
     api->MAPI_task(nullptr)->alert();
     EXPECT_TRUE(observer.waitForAlert(kTaskLimitMs));
     EXPECT_EQ(observer.alerts, 1);
+}
+
+// A model whose task the test starts anew.
+class TaskApi : public TerlaIMemAPI {
+public:
+    void dropTask() { stopTask(); }
+};
+
+// The scheduler's state letter of the thread of that name ('S' while it sleeps or waits);
+// 0 when there is none.
+char ThreadState(const QByteArray& name)
+{
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(tid + QStringLiteral("/comm")));
+        QFile stat(tasks.filePath(tid + QStringLiteral("/stat")));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != name || !stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const int close = int(line.lastIndexOf(')'));
+        return close >= 0 && close + 2 < line.size() ? line.at(close + 2) : 0;
+    }
+    return 0;
+}
+
+// The object goes while its task waits for the API lock that the releasing thread holds:
+// the task sees its stop without the lock and ends before the object is freed.
+TEST(MemAPITaskLifetime, ATaskWaitingForTheLockEndsBeforeItsObjectGoes)
+{
+    int argc = 1;
+    char name[] = "tests";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    auto* api = new TaskApi;
+    api->dropTask();
+    const std::shared_ptr<MemAPIShared> shared = StdIMemAPI::sharedOf(api);
+    ASSERT_NE(shared, nullptr);
+    shared->lock.lock();
+    ASSERT_NE(api->MAPI_task(nullptr), nullptr);
+    // A new task's first step is the lock: asleep, it waits for it.
+    char state = 0;
+    for (int i = 0; i < kTaskLimitMs && state != 'S'; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        state = ThreadState("TerlaMemAPITask");
+    }
+    ASSERT_EQ(state, 'S');
+    api->Release();
+    EXPECT_EQ(ReapLeftThreads(), 0) << "no task is left running past its object";
+    shared->lock.unlock();
 }
 
 TEST(MemAPIFactory, EachQueryMakesANewIndependentModel)

@@ -128,6 +128,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedDocuments,
                          ::testing::Values(DamageCase{"VoiceHeader", 0}, DamageCase{"MultiHeader", kVoiceImage + 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class CutDocuments : public Documents, public ::testing::WithParamInterface<int> {};
+
+// Longer than the voice image and shorter than the whole document: a damaged document,
+// not a voice library.
+TEST_P(CutDocuments, AreRefusedWhole)
+{
+    Edit();
+    ASSERT_TRUE(memory.FileSave(Path("a.ld5")));
+    ASSERT_TRUE(WriteAll(Path("cut.ld5"), ReadAll(Path("a.ld5")).left(GetParam())));
+    ASSERT_TRUE(memory.SetVoiceName(0, 3, "Other"));
+    ASSERT_TRUE(memory.SetValue(0x37, 4, 0x0D, 12));
+    const QByteArray voices = StoredVoice(0, 3);
+    CLibraryFile document(*memory.MultiMap(), Path("cut.ld5"));
+    EXPECT_FALSE(document.LoadDocument());
+    EXPECT_FALSE(document.ReadIncomplete()) << "not taken for an import";
+    EXPECT_FALSE(memory.FileOpen(Path("cut.ld5")));
+    EXPECT_EQ(StoredVoice(0, 3), voices);
+    EXPECT_EQ(VoiceName(0, 3).trimmed(), "Other");
+    EXPECT_EQ(memory.GetValue(0x37, 4, 0x0D), 12);
+    EXPECT_TRUE(memory.MultiMap()->IsPartMuted(3)) << "mute and solo stay as they were";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, CutDocuments,
+                         ::testing::Values(kVoiceImage + 1, kVoiceImage + 78, kVoiceImage + kMultiImage - 1));
+
 TEST_F(Documents, WithoutItsRecordADocumentLoadsWithEveryPartPlaying)
 {
     Edit();

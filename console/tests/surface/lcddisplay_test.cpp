@@ -82,6 +82,22 @@ TEST_F(Lcd, ALongTextAtTheLastSegmentEndsAtTheLineEnd)
     EXPECT_EQ(message.mid(8, 13), "   Ten chars!");
 }
 
+// A voice name from a library file may hold any byte; inside a system-exclusive message
+// every data byte is 7-bit.
+TEST_F(Lcd, CharactersAboveSevenBitsAreSentAsQuestionMarks)
+{
+    const char name[] = "A\xE9\xF7Z";
+    EXPECT_EQ(Hex(lcd.MakeLcdPartMsg(0, 0, name, 4)), "F0 7D 10 2C 0E 60 38 41 3F 3F 5A F7");
+    const QByteArray line = lcd.MakeLcdMsg(1, 1, true, name, 4);
+    EXPECT_EQ(line.mid(7 + 7, 4), "A??Z");
+    EXPECT_EQ(lcd.Shadow(1).mid(7, 4), "A??Z");
+    EXPECT_EQ(lcd.MakeLcdTextMsg(2, 0, QByteArray("\x80long name"), 1).mid(8, 10), "?long name");
+    for (const QByteArray& m : {lcd.MakeLcdPartMsg(3, 0, name, 4), lcd.MakeLcdMsg(0, 0, false, name, 4)}) {
+        for (int i = 1; i + 1 < m.size(); ++i)
+            EXPECT_LT(uint8_t(m[i]), 0x80) << "byte " << i;
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -1,4 +1,5 @@
 // Surface output: what set-up and refreshes send, fader positions, LEDs and the countdown.
+#include "console/blocks/editorblk.h"
 #include "console/tests/fixtures/surfacefixture.h"
 #include "console/tests/fixtures/surfacemanager.h"
 
@@ -47,6 +48,35 @@ TEST_F(SurfaceManager, FadersAtTheirStartPositions)
     Press(48);
     Press(47);
     EXPECT_TRUE(Starting(Sent(), "E2").contains("E2 7F 7F")) << "position 1023";
+}
+
+// Memory filled from a file or a dump may hold a byte above the parameter's range, and a
+// hand-edited file a key identity above 7 bits.
+TEST_F(SurfaceManager, AVolumeAboveItsRangeSendsTheFaderAtItsTopAndEveryDataByteIsSevenBit)
+{
+    Start(Edited(SurfaceFixture().constData(), {"KeyId", "\n9=09\n", "\n9=89\n"}));
+    const uint8_t address[3] = {0x37, 0x00, 0x0D};
+    const PARAM_REF volume = map.EditorBlk().Resolve(0, address);
+    ASSERT_TRUE(volume.IsValid());
+    QByteArray block = volume.blk->current;
+    block[volume.at] = char(200);
+    const uint8_t start[3] = {0x37, 0x00, 0x00};
+    ASSERT_TRUE(map.StoreBulkData(0, start, reinterpret_cast<const uint8_t*>(block.constData()), int(block.size())));
+    ASSERT_EQ(Value(0x37, 0x00, 0x0D), 200);
+    Sent();
+    mng->RefreshSurface(kSurfaceRefreshAll);
+    const QByteArrayList sent = Sent();
+    ASSERT_FALSE(Starting(sent, "E0").isEmpty());
+    EXPECT_EQ(Starting(sent, "E0").first(), "E0 7F 7F") << "position 1023";
+    EXPECT_EQ(mng->Part(0)->position, 1023);
+    for (const QByteArray& m : sent) {
+        const QByteArrayList bytes = m.split(' ');
+        for (int i = 1; i < bytes.size(); ++i) {
+            if (bytes[i] != "F7") {
+                EXPECT_LT(bytes[i].toInt(nullptr, 16), 0x80) << m.constData();
+            }
+        }
+    }
 }
 
 TEST_F(SurfaceManager, AChangeOfTheMasterAddressMovesTheMasterFaderAlone)

@@ -133,6 +133,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "Number of FADER ID is not right.\nYou must register 9 ID by all means.", 2},
         BrokenCase{"NoBankGroup", {"BankGroup", "[BankGroup]\nSize=2", "[BankGroup]\nCount=2"},
                    "Keyword \"Size\" is not found...\nSECTION [BankGroup]", 4},
+        BrokenCase{"InitCountBeyondItsDigits", {"InitCount", "0=7,F07D102C0E00F7", "0=2000000000,F07D102C0E00F7"},
+                   "A value is not right...\n SECTION [InitMsg] - ITEM [Size] - NUMBER [0]", 0},
+        BrokenCase{"EnterCountBelowItsDigits",
+                   {"EnterCount", "[MIX]\nMidiFormat=0\nSendMsg1Size=0", "[MIX]\nMidiFormat=0\nSendMsg1Size=1\n0=4,F07D102C0E"},
+                   "A value is not right...\n SECTION [MIX] - ITEM [SendMsg1Size] - NUMBER [0]", 10},
         BrokenCase{"NoInitSection", {"InitMsg", "[InitMsg]", "[Other]"}, "A section is not found... : [InitMsg]\n", 0},
         BrokenCase{"MissingKeyId", {"KeyId", "\n40=28\n", "\n"},
                    "This number is not found...\n SECTION [KeyIDList] - ITEM [Size] - NUMBER [40]", 1},
@@ -142,6 +147,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "[P01_X] is not registered with [WindowList]...", 9},
         BrokenCase{"TreeNamesItself", {"Cycle", "[T_P01]\nSize=3\n0=P01_A", "[T_P01]\nSize=3\n0=T_P01"},
                    "Cannot build a Window-Tree...\n SECTION [T_P01]", 9},
+        // Four levels of ten branches over one shared section each: 11110 entries.
+        BrokenCase{"SharedBranchesBeyondTheCap",
+                   {"Shared", "[T_MIX]\nSize=1\n0=MIX",
+                    "[T_MIX]\nSize=10\n0=N1\n1=N1\n2=N1\n3=N1\n4=N1\n5=N1\n6=N1\n7=N1\n8=N1\n9=N1\n"
+                    "[N1]\nSize=10\n0=N2\n1=N2\n2=N2\n3=N2\n4=N2\n5=N2\n6=N2\n7=N2\n8=N2\n9=N2\n"
+                    "[N2]\nSize=10\n0=N3\n1=N3\n2=N3\n3=N3\n4=N3\n5=N3\n6=N3\n7=N3\n8=N3\n9=N3\n"
+                    "[N3]\nSize=10\n0=MIX\n1=MIX\n2=MIX\n3=MIX\n4=MIX\n5=MIX\n6=MIX\n7=MIX\n8=MIX\n9=MIX"},
+                   "The Window-Trees hold more than 4096 entries...\n SECTION [N3]", 9},
         BrokenCase{"NegativeTreeSize", {"Minus", "[T_MIX]\nSize=1", "[T_MIX]\nSize=-1"},
                    "A value of \"Size\" is a minus...(-1) : [T_MIX]\n", 9},
         BrokenCase{"ShortParamLine", {"Short", "0=0,0,0,1,37000E,0,-1,-1,0", "0=0,0,0,1,37000E"},

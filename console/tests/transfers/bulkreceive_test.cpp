@@ -191,16 +191,56 @@ TEST_F(BulkReceive, TheCurrentVoiceRequestAsksThreeTimesAndTakesTheAnswer)
 TEST_F(BulkReceive, TheSameVoiceTwiceInARowIsIgnoredTheSecondTime)
 {
     ASSERT_TRUE(memory.RequestUserVoiceBulk(0, nullptr));
-    std::vector<QByteArray> first(rack.pending.begin(), rack.pending.end());
-    Pump(10);
+    const std::vector<QByteArray> voice0(rack.pending.begin(), rack.pending.end());
+    ASSERT_EQ(voice0.size(), 11u) << "header, nine dumps, footer";
+    for (size_t i = 0; i < voice0.size(); ++i) {
+        const QByteArray m = rack.Next();
+        memory.DispatchSysExIn(reinterpret_cast<const uint8_t*>(m.constData()), int(m.size()), false);
+    }
+    ASSERT_EQ(rack.received.size(), 2) << "voice 1 is asked for";
     // Voice 0 once more, with other data, while voice 1 is awaited.
-    first[1] = RackDouble::Dump(0, reinterpret_cast<const uint8_t*>("\x40\x00\x00"), QByteArray(64, '\x11'));
-    rack.pending.assign(first.begin(), first.end());
+    std::vector<QByteArray> repeat = voice0;
+    repeat[1] = RackDouble::Dump(0, reinterpret_cast<const uint8_t*>("\x40\x00\x00"), QByteArray(64, '\x11'));
+    rack.pending.insert(rack.pending.begin(), repeat.begin(), repeat.end());
     Pump(10);
+    EXPECT_TRUE(errors.empty());
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back().first, 100) << "the bank completes";
+    EXPECT_EQ(voice->GetState(), CBulk::kIdle);
     int size = 0;
     const uint8_t* image = memory.VoiceMap()->GetVoiceImage(0, 0, &size);
-    EXPECT_EQ(image[0], uint8_t(RackDouble::NormalData(0, 64, 0)[0]));
-    EXPECT_TRUE(errors.empty());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(image), 64), RackDouble::NormalData(0, 64, 0))
+        << "the repeat's data is not taken";
+    image = memory.VoiceMap()->GetVoiceImage(0, 1, &size);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(image), 64), RackDouble::NormalData(0, 64, 1));
+}
+
+TEST_F(BulkReceive, DumpsBeyondTheVoiceWithoutAFooterEndInANumberError)
+{
+    ASSERT_TRUE(memory.RequestUserVoiceBulk(0, nullptr));
+    const std::vector<QByteArray> voice0(rack.pending.begin(), rack.pending.end());
+    ASSERT_EQ(voice0.size(), 11u) << "header, nine dumps, footer";
+    rack.pending.clear();
+    auto feed = [this](const QByteArray& m) {
+        memory.DispatchSysExIn(reinterpret_cast<const uint8_t*>(m.constData()), int(m.size()), false);
+    };
+    feed(voice0.front());
+    for (size_t i = 1; i + 1 < voice0.size(); ++i)
+        feed(voice0[i]);
+    EXPECT_TRUE(errors.empty()) << "the voice's own dumps";
+    for (int i = 0; i < 1000; ++i)
+        feed(voice0[1 + size_t(i) % 9]);
+    EXPECT_EQ(errors, std::vector<int>{CBulk::kNumberError}) << "once, at the first dump too many";
+    feed(voice0.back());
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(progress.empty() || progress.back().first < 100);
+    int size = 0;
+    const uint8_t* image = memory.VoiceMap()->GetVoiceImage(0, 0, &size);
+    ASSERT_NE(image, nullptr);
+    EXPECT_NE(QByteArray(reinterpret_cast<const char*>(image), 64), RackDouble::NormalData(0, 64, 0))
+        << "nothing of the voice was stored";
 }
 
 TEST_F(BulkReceive, InputWithoutARequestIsIgnored)

@@ -142,6 +142,44 @@ TEST_F(BulkSend, TheMultiGoesOutFramedWithMasterVolumeAndThenMuteAndSolo)
     EXPECT_EQ(multi->GetState(), CBulk::kIdle);
 }
 
+struct MuteSoloCase {
+    const char* name;
+    int muted;   // -1: none
+    int soloed;  // -1: none
+};
+
+class MuteSoloAfterMulti : public BulkSend, public ::testing::WithParamInterface<MuteSoloCase> {};
+
+// One volume message per part: its own volume when it sounds, 0 when it is silenced.
+TEST_P(MuteSoloAfterMulti, IsPutBackWithOneMessagePerPart)
+{
+    const MuteSoloCase& c = GetParam();
+    if (c.muted >= 0) {
+        ASSERT_TRUE(memory.MultiMap()->SetPartMute(c.muted, true, false));
+    }
+    if (c.soloed >= 0) {
+        ASSERT_TRUE(memory.MultiMap()->SetPartSolo(c.soloed, true, false));
+    }
+    port.messages.clear();
+    ASSERT_TRUE(memory.SendMultiBulk(nullptr));
+    Run();
+    const QByteArrayList sent = port.TakeMessages();
+    ASSERT_EQ(sent.size(), 25 + 16);
+    for (int part = 0; part < 16; ++part) {
+        const QByteArray& m = sent[25 + part];
+        EXPECT_EQ(m.left(20), QByteArray("F0 7D 10 5A 37 ") + QByteArray::number(part, 16).rightJustified(2, '0').toUpper() + " 0D")
+            << m.constData();
+        const bool sounds = c.soloed >= 0 ? part == c.soloed : part != c.muted;
+        const int volume = sounds ? memory.GetValue(0x37, part, 0x0D) : 0;
+        EXPECT_EQ(m.mid(21, 2).toInt(nullptr, 16), volume) << "part " << part;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MuteSoloAfterMulti,
+                         ::testing::Values(MuteSoloCase{"NoneSet", -1, -1}, MuteSoloCase{"OneMuted", 3, -1},
+                                           MuteSoloCase{"OneSoloedOneMuted", 3, 5}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(BulkSend, TheLastMessageReportsNothingAndTheNextTickReportsTheEnd)
 {
     ASSERT_TRUE(memory.SendMultiBulk(nullptr));
