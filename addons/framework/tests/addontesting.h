@@ -1,0 +1,33 @@
+#pragma once
+// What the tests of the add-on objects share: the object a test holds, and the images of
+// its collection at the sizes the registry serves them.
+#include "utilities/imageregistry.h"
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+// A new add-on object, whose last reference the holder releases at the end.
+template <class AddOnObject>
+struct HeldAddOn {
+    AddOnObject* object = new AddOnObject;
+    ~HeldAddOn() { EXPECT_EQ(object->Release(), 0u); }
+};
+
+struct ServedImage {
+    QString name;
+    QSize size;
+};
+
+// Expects each image among the collection's names and served by the registry at its size.
+inline void expectServed(const QStringList& names, const std::vector<ServedImage>& images)
+{
+    for (const ServedImage& image : images) {
+        EXPECT_TRUE(names.contains(image.name)) << image.name.toStdString();
+        EXPECT_EQ(NS_Utilities::registeredImage(image.name).size(), image.size) << image.name.toStdString();
+    }
+}
