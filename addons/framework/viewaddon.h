@@ -1,6 +1,7 @@
 #pragma once
 // The add-on object that the view add-ons share: reference count, interface query, the
-// client services that AttachHost hands over, and the answers every view gives alike.
+// client services that AttachHost hands over, and the answers every view gives alike; the
+// single-window add-on; and a view's way back to its add-on.
 #include "addons/framework/plugininterface.h"
 #include "addons/framework/terlascrollview.h"
 
@@ -77,4 +78,32 @@ protected:
 private:
     View* view_ = nullptr;
     QWidget* window_ = nullptr;
+};
+
+// The window interface of a view that an add-on made: no private data, and the add-on that
+// owns it, which the add-on clears when it goes first.
+template <class AddOn>
+class ViewExtensions : public IEditorExtensions {
+public:
+    HRESULT SavePrivateData(QVariant*) override { return 0; }
+    HRESULT RestorePrivateData(const QVariant*) override { return 0; }
+    HRESULT GetAddOn(IGenericEditorPluginInterface** out) override
+    {
+        if (!out || !owner_)
+            return E_FAIL;
+        *out = owner_;
+        return S_OK;
+    }
+
+    // The add-on went first.
+    void forgetOwner() { owner_ = nullptr; }
+
+protected:
+    explicit ViewExtensions(AddOn* owner) : owner_(owner) {}
+    ~ViewExtensions() = default;
+
+    AddOn* owner() const { return owner_; }
+
+private:
+    AddOn* owner_;
 };
