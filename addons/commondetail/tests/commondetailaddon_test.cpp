@@ -102,13 +102,7 @@ TEST(CommonDetailAddOn, OneWindowWhichASecondCreateOnlyFocuses)
 TEST(CommonDetailAddOn, AWindowThatOutlivesItsAddOnHasNoOwner)
 {
     QApplication app(argc, argv);
-    auto* addOn = new CommonDetailAddOn;
-    QWidget* window = addOn->CreateFeature(1, nullptr);
-    IEditorExtensions* extensions = addOn->QueryExtension(window, nullptr);
-    EXPECT_EQ(addOn->Release(), 0u);
-    IGenericEditorPluginInterface* owner = nullptr;
-    EXPECT_EQ(extensions->GetAddOn(&owner), E_FAIL);
-    delete window;
+    expectNoOwnerOnceTheAddOnGoes<CommonDetailAddOn>(1);
 }
 
 TEST(CommonDetailAddOn, ServesItsNineteenImagesAtTheirSizes)

@@ -101,13 +101,7 @@ TEST(LayerAddOn, OneWindowWhichASecondCreateOnlyFocuses)
 TEST(LayerAddOn, AWindowThatOutlivesItsAddOnHasNoOwner)
 {
     QApplication app(argc, argv);
-    auto* addOn = new LayerAddOn;
-    QWidget* window = addOn->CreateFeature(1, nullptr);
-    IEditorExtensions* extensions = addOn->QueryExtension(window, nullptr);
-    EXPECT_EQ(addOn->Release(), 0u);
-    IGenericEditorPluginInterface* owner = nullptr;
-    EXPECT_EQ(extensions->GetAddOn(&owner), E_FAIL);
-    delete window;
+    expectNoOwnerOnceTheAddOnGoes<LayerAddOn>(1);
 }
 
 TEST(LayerAddOn, ServesItsThirteenImagesAtTheirSizes)

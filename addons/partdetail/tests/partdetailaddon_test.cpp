@@ -128,12 +128,7 @@ TEST(PartDetailAddOn, EveryCreateMakesANewWindowBoundToItsPart)
 TEST(PartDetailAddOn, AWindowThatOutlivesItsAddOnHasNoOwner)
 {
     QApplication app(argc, argv);
-    auto* addOn = new PartDetailAddOn;
-    std::unique_ptr<QWidget> window(addOn->CreateFeature(2, nullptr));
-    IEditorExtensions* extensions = addOn->QueryExtension(window.get(), nullptr);
-    EXPECT_EQ(addOn->Release(), 0u);
-    IGenericEditorPluginInterface* owner = nullptr;
-    EXPECT_EQ(extensions->GetAddOn(&owner), E_FAIL);
+    expectNoOwnerOnceTheAddOnGoes<PartDetailAddOn>(2);
 }
 
 TEST(PartDetailAddOn, ServesItsSeventeenImagesAtTheirSizes)
