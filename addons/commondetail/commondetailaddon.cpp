@@ -45,19 +45,8 @@ QStringList commonDetailImageNames()
             "terla_CommonDetailTab.png"};
 }
 
-CommonDetailAddOn::~CommonDetailAddOn()
-{
-    // A window that outlives its add-on no longer points back to it.
-    if (view_)
-        view_->forgetOwner();
-}
-
-int CommonDetailAddOn::GetFeatureCount(HRESULT* out)
-{
-    if (out)
-        *out = S_OK;
-    return 1;
-}
+CommonDetailAddOn::CommonDetailAddOn() = default;
+CommonDetailAddOn::~CommonDetailAddOn() = default;
 
 FeatureDescriptor* CommonDetailAddOn::GetFeatureDescriptor(int, HRESULT* out)
 {
@@ -74,28 +63,14 @@ FeatureDescriptor* CommonDetailAddOn::GetFeatureDescriptor(int, HRESULT* out)
     return descriptor;
 }
 
-QWidget* CommonDetailAddOn::CreateFeature(int, HRESULT* out)
+QWidget* CommonDetailAddOn::newWindow(CommonDetailIEditorExtensions*& view)
 {
-    if (out)
-        *out = S_OK;
-    if (view_) {
-        window_->setFocus();
-        return nullptr;
-    }
     auto* frame = new TTerlaScrollView<CommonDetailAddOn>(nullptr, nullptr, TerlaScrollViewBase::ViewWindowFlags, this,
                                                           tr("Common Detail"));
-    view_ = new CommonDetailIEditorExtensions(nullptr, nullptr, {}, QStringLiteral("Common Detail"), clientServices(),
-                                              this);
-    view_->setAttribute(Qt::WA_DeleteOnClose);
-    frame->setView(view_);
+    view = new CommonDetailIEditorExtensions(nullptr, nullptr, {}, QStringLiteral("Common Detail"), clientServices(),
+                                             this);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    frame->setView(view);
     frame->setWindowTitle(tr("Common Detail "));
-    window_ = frame;
     return frame;
-}
-
-IEditorExtensions* CommonDetailAddOn::QueryExtension(QWidget* widget, HRESULT* out)
-{
-    if (out)
-        *out = S_OK;
-    return viewOfScrollView<CommonDetailIEditorExtensions>(widget);
 }

@@ -7,27 +7,17 @@
 
 class CommonDetailIEditorExtensions;
 
-class CommonDetailAddOn : public ViewAddOn {
+class CommonDetailAddOn : public SingleViewAddOn<CommonDetailIEditorExtensions> {
 public:
+    // Both where the view's class is complete.
+    CommonDetailAddOn();
     ~CommonDetailAddOn() override;
 
-    int GetFeatureCount(HRESULT* out) override;
     // The same descriptor for every id.
     FeatureDescriptor* GetFeatureDescriptor(int id, HRESULT* out) override;
-    QWidget* CreateFeature(int windowIndex, HRESULT* out) override;
-    IEditorExtensions* QueryExtension(QWidget* widget, HRESULT* out) override;
 
-    // The view's destructor clears it.
-    void viewDestroyed()
-    {
-        view_ = nullptr;
-        window_ = nullptr;
-    }
-    QWidget* window() const { return window_; }
-
-private:
-    CommonDetailIEditorExtensions* view_ = nullptr;
-    QWidget* window_ = nullptr;
+protected:
+    QWidget* newWindow(CommonDetailIEditorExtensions*& view) override;
 };
 
 // The names of the library's images, served while it is loaded.

@@ -23,16 +23,16 @@ CommonDetailIEditorExtensions::CommonDetailIEditorExtensions(QWidget* parent, co
                                                              Qt::WindowFlags flags, const QString&,
                                                              IClientServices* services, CommonDetailAddOn* owner)
     : CommonDetail(parent, name, flags)
+    , ViewExtensions(owner)
     , services_(services)
-    , owner_(owner)
 {
     connect(this, &CommonDetail::arpClick, this, &CommonDetailIEditorExtensions::openArpDialog);
 }
 
 CommonDetailIEditorExtensions::~CommonDetailIEditorExtensions()
 {
-    if (owner_)
-        owner_->viewDestroyed();
+    if (owner())
+        owner()->viewDestroyed();
 }
 
 HRESULT CommonDetailIEditorExtensions::SetContext(IMemAPI* api)
@@ -64,14 +64,6 @@ QWidget* CommonDetailIEditorExtensions::controlAt(int element, int instance, int
 {
     const auto found = addressMap_.find(addressKey(element, instance, parameter));
     return found == addressMap_.end() ? nullptr : found->second;
-}
-
-HRESULT CommonDetailIEditorExtensions::GetAddOn(IGenericEditorPluginInterface** out)
-{
-    if (!out || !owner_)
-        return E_FAIL;
-    *out = owner_;
-    return S_OK;
 }
 
 void CommonDetailIEditorExtensions::guiWindowChanged(int, int page, int)

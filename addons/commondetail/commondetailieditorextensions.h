@@ -2,29 +2,23 @@
 // The common-detail view: the form attached to a memory API, the map from addresses to its
 // controls for the control surface's focus requests, and the arpeggio list it opens.
 #include "addons/commondetail/commondetail.h"
-#include "widgets/editorextensions.h"
+#include "addons/commondetail/commondetailaddon.h"
 
 #include <map>
 
-class CommonDetailAddOn;
 class IClientServices;
 
-class CommonDetailIEditorExtensions : public CommonDetail, public IEditorExtensions {
+class CommonDetailIEditorExtensions : public CommonDetail, public ViewExtensions<CommonDetailAddOn> {
     Q_OBJECT
 public:
     CommonDetailIEditorExtensions(QWidget* parent, const char* name, Qt::WindowFlags flags, const QString& caption,
                                   IClientServices* services, CommonDetailAddOn* owner = nullptr);
     ~CommonDetailIEditorExtensions() override;
 
-    HRESULT SavePrivateData(QVariant*) override { return 0; }
-    HRESULT RestorePrivateData(const QVariant*) override { return 0; }
     HRESULT SetContext(IMemAPI* api) override;
-    HRESULT GetAddOn(IGenericEditorPluginInterface** out) override;
 
     IMemAPI* memAPI() const override { return memAPI_; }
 
-    // The add-on went first.
-    void forgetOwner() { owner_ = nullptr; }
     // The control bound to (element, instance, parameter); null when none is.
     QWidget* controlAt(int element, int instance, int parameter) const;
 
@@ -39,5 +33,4 @@ private:
     std::map<int, QWidget*> addressMap_;
     IMemAPI* memAPI_ = nullptr;
     IClientServices* services_;
-    CommonDetailAddOn* owner_;
 };

@@ -31,19 +31,8 @@ QStringList mixerImageNames()
             "terla_MasterStrip.png"};
 }
 
-LayerAddOn::~LayerAddOn()
-{
-    // A window that outlives its add-on no longer points back to it.
-    if (view_)
-        view_->forgetOwner();
-}
-
-int LayerAddOn::GetFeatureCount(HRESULT* out)
-{
-    if (out)
-        *out = S_OK;
-    return 1;
-}
+LayerAddOn::LayerAddOn() = default;
+LayerAddOn::~LayerAddOn() = default;
 
 FeatureDescriptor* LayerAddOn::GetFeatureDescriptor(int id, HRESULT* out)
 {
@@ -63,28 +52,14 @@ FeatureDescriptor* LayerAddOn::GetFeatureDescriptor(int id, HRESULT* out)
     return descriptor;
 }
 
-QWidget* LayerAddOn::CreateFeature(int, HRESULT* out)
+QWidget* LayerAddOn::newWindow(LayerIEditorExtensions*& view)
 {
-    if (out)
-        *out = S_OK;
-    if (view_) {
-        window_->setFocus();
-        return nullptr;
-    }
     auto* frame = new TTerlaScrollView<LayerAddOn>(nullptr, nullptr, TerlaScrollViewBase::ViewWindowFlags, this,
                                                    tr("Part Mixer"));
-    view_ = new LayerIEditorExtensions(frame->viewport(), tr("Channels").toLatin1().constData(), this,
-                                       clientServices());
-    view_->setBackgroundImage(QStringLiteral("terla_MainMixerView.png"));
-    frame->setView(view_);
+    view = new LayerIEditorExtensions(frame->viewport(), tr("Channels").toLatin1().constData(), this,
+                                      clientServices());
+    view->setBackgroundImage(QStringLiteral("terla_MainMixerView.png"));
+    frame->setView(view);
     frame->setWindowTitle(tr("Part Mixer"));
-    window_ = frame;
     return frame;
-}
-
-IEditorExtensions* LayerAddOn::QueryExtension(QWidget* widget, HRESULT* out)
-{
-    if (out)
-        *out = S_OK;
-    return viewOfScrollView<LayerIEditorExtensions>(widget);
 }

@@ -4,26 +4,16 @@
 
 class LayerIEditorExtensions;
 
-class LayerAddOn : public ViewAddOn {
+class LayerAddOn : public SingleViewAddOn<LayerIEditorExtensions> {
 public:
+    // Both where the view's class is complete.
+    LayerAddOn();
     ~LayerAddOn() override;
 
-    int GetFeatureCount(HRESULT* out) override;
     FeatureDescriptor* GetFeatureDescriptor(int id, HRESULT* out) override;
-    QWidget* CreateFeature(int windowIndex, HRESULT* out) override;
-    IEditorExtensions* QueryExtension(QWidget* widget, HRESULT* out) override;
 
-    // The view's destructor clears it.
-    void viewDestroyed()
-    {
-        view_ = nullptr;
-        window_ = nullptr;
-    }
-    QWidget* window() const { return window_; }
-
-private:
-    LayerIEditorExtensions* view_ = nullptr;
-    QWidget* window_ = nullptr;
+protected:
+    QWidget* newWindow(LayerIEditorExtensions*& view) override;
 };
 
 // The names of the library's images, served while it is loaded.

@@ -30,8 +30,8 @@ int addressKey(int element, int instance, int parameter)
 LayerIEditorExtensions::LayerIEditorExtensions(QWidget* parent, const char* name, LayerAddOn* owner,
                                                IClientServices* services)
     : TPixmapFrame(parent, name)
+    , ViewExtensions(owner)
     , services_(services)
-    , owner_(owner)
 {
     setFixedSize(841, 511);
     for (int i = 1; i <= StripCount; ++i) {
@@ -63,8 +63,8 @@ LayerIEditorExtensions::LayerIEditorExtensions(QWidget* parent, const char* name
 
 LayerIEditorExtensions::~LayerIEditorExtensions()
 {
-    if (owner_)
-        owner_->viewDestroyed();
+    if (owner())
+        owner()->viewDestroyed();
 }
 
 HRESULT LayerIEditorExtensions::SetContext(IMemAPI* api)
@@ -119,14 +119,6 @@ QWidget* LayerIEditorExtensions::controlAt(int element, int instance, int parame
 {
     const auto found = addressMap_.find(addressKey(element, instance, parameter));
     return found == addressMap_.end() ? nullptr : found->second;
-}
-
-HRESULT LayerIEditorExtensions::GetAddOn(IGenericEditorPluginInterface** out)
-{
-    if (!out || !owner_)
-        return E_FAIL;
-    *out = owner_;
-    return S_OK;
 }
 
 void LayerIEditorExtensions::openFeature(const QUuid& kind, int feature)

@@ -1,8 +1,8 @@
 #pragma once
 // The mixer view: sixteen channel strips and the master strip on one panel, its context,
 // the windows it opens and the routing of the control surface's window and focus requests.
-#include "widgets/editorextensions.h"
 #include "addons/framework/pixmapframe.h"
+#include "addons/mixer/layeraddon.h"
 
 #include <QObject>
 
@@ -10,11 +10,10 @@
 
 class ChannelStripEx;
 class IClientServices;
-class LayerAddOn;
 class MasterStripEx;
 class QUuid;
 
-class LayerIEditorExtensions : public TPixmapFrame, public IEditorExtensions {
+class LayerIEditorExtensions : public TPixmapFrame, public ViewExtensions<LayerAddOn> {
     Q_OBJECT
 public:
     static constexpr int StripCount = 16;
@@ -22,13 +21,7 @@ public:
     LayerIEditorExtensions(QWidget* parent, const char* name, LayerAddOn* owner, IClientServices* services);
     ~LayerIEditorExtensions() override;
 
-    HRESULT SavePrivateData(QVariant*) override { return 0; }
-    HRESULT RestorePrivateData(const QVariant*) override { return 0; }
     HRESULT SetContext(IMemAPI* api) override;
-    HRESULT GetAddOn(IGenericEditorPluginInterface** out) override;
-
-    // The add-on went first.
-    void forgetOwner() { owner_ = nullptr; }
 
     ChannelStripEx* strip(int index) const { return strips_[index]; }
     MasterStripEx* masterStrip() const { return master_; }
@@ -60,6 +53,5 @@ private:
     MasterStripEx* master_ = nullptr;
     IMemAPI* memAPI_ = nullptr;
     IClientServices* services_;
-    LayerAddOn* owner_;
     std::map<int, QWidget*> addressMap_;
 };

@@ -23,8 +23,8 @@ int addressKey(int element, int parameter)
 PartDetailIEditorExtensions::PartDetailIEditorExtensions(QWidget* parent, const char* name,
                                                          IClientServices* services, PartDetailAddOn* owner)
     : PartDetail(parent, name)
+    , ViewExtensions(owner)
     , services_(services)
-    , owner_(owner)
 {
     connect(this, &PartDetail::voiceClick, this, &PartDetailIEditorExtensions::openVoiceDialog);
 }
@@ -56,14 +56,6 @@ QWidget* PartDetailIEditorExtensions::controlAt(int element, int parameter) cons
 {
     const auto found = addressMap_.find(addressKey(element, parameter));
     return found == addressMap_.end() ? nullptr : found->second;
-}
-
-HRESULT PartDetailIEditorExtensions::GetAddOn(IGenericEditorPluginInterface** out)
-{
-    if (!out || !owner_)
-        return E_FAIL;
-    *out = owner_;
-    return S_OK;
 }
 
 void PartDetailIEditorExtensions::setLayerNumber(const int layer)

@@ -2,27 +2,21 @@
 // The part-detail view: the form bound to its part's layer of the memory API, its address
 // map for the control surface's focus requests, and the voice list it opens.
 #include "addons/partdetail/partdetail.h"
-#include "widgets/editorextensions.h"
+#include "addons/partdetail/partdetailaddon.h"
 
 #include <map>
 
 class IClientServices;
-class PartDetailAddOn;
 
-class PartDetailIEditorExtensions : public PartDetail, public IEditorExtensions {
+class PartDetailIEditorExtensions : public PartDetail, public ViewExtensions<PartDetailAddOn> {
     Q_OBJECT
 public:
     PartDetailIEditorExtensions(QWidget* parent, const char* name, IClientServices* services,
                                 PartDetailAddOn* owner);
 
-    HRESULT SavePrivateData(QVariant*) override { return 0; }
-    HRESULT RestorePrivateData(const QVariant*) override { return 0; }
     HRESULT SetContext(IMemAPI* api) override;
-    HRESULT GetAddOn(IGenericEditorPluginInterface** out) override;
 
     IMemAPI* memAPI() const override { return memAPI_; }
-    // The add-on went first.
-    void forgetOwner() { owner_ = nullptr; }
     // The control the surface focuses for (element, parameter) of this part; null when none.
     QWidget* controlAt(int element, int parameter) const;
 
@@ -38,5 +32,4 @@ private:
     std::map<int, QWidget*> addressMap_;
     IMemAPI* memAPI_ = nullptr;
     IClientServices* services_;
-    PartDetailAddOn* owner_;
 };

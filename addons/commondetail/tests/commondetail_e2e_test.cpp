@@ -2,86 +2,41 @@
 // driver with terla-host's simulated rack behind "Loopback 1": the master strip opens it,
 // and what a user chooses and types there reaches the rack with the device's own messages.
 #include "addons/commondetail/commondetailieditorextensions.h"
-#include "host/app/hostports.h"
-#include "host/tests/inprocesshost.h"
-#include "memapi/memproxy.h"
-#include "platform/midiloopback.h"
-#include "simdevice/simulatedrack.h"
+#include "host/tests/rackendtoend.h"
 #include "widgets/knob.h"
 #include "widgets/onoffbutton.h"
 #include "widgets/popup.h"
 #include "widgets/popupitem.h"
 #include "widgets/textslider.h"
 
-#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QTest>
-
-#include <memory>
-#include <vector>
 
 namespace {
 
 constexpr uint8_t Common = 0x36;
 constexpr uint8_t ReverbInstance = 1;
 constexpr uint8_t ReverbType = 0x00;
-// The rack's pair: "Loopback 1".
-constexpr int RackPair = 0;
 
-// A parameter change for device 0: F0 7D 10 5A, the address, the data, the checksum.
-QByteArray parameterChange(uint8_t high, uint8_t middle, uint8_t low, const QByteArray& data)
-{
-    QByteArray message = QByteArray::fromHex("F07D105A");
-    message.append(char(high)).append(char(middle)).append(char(low)).append(data);
-    int sum = high + middle + low;
-    for (char byte : data)
-        sum += uint8_t(byte);
-    message.append(char(uint8_t(-sum) & 0x7F)).append(char(0xF7));
-    return message;
-}
-
-QList<QByteArray> systemExclusive(const std::vector<LoopbackMessage>& sent)
-{
-    QList<QByteArray> messages;
-    for (const LoopbackMessage& message : sent) {
-        if (!message.isShort)
-            messages << message.bytes;
-    }
-    return messages;
-}
-
-// A click; the button takes the next one once its pressed look has gone, which the test
-// brings about at once rather than waiting for it.
-void click(QAbstractButton* button)
-{
-    QTest::mouseClick(button, Qt::LeftButton);
-    QMetaObject::invokeMethod(button->findChild<QObject*>(QStringLiteral("clickDelay")), "timeout");
-}
-
-class CommonDetailEndToEnd : public InProcessHost {
+class CommonDetailEndToEnd : public RackEndToEnd {
 protected:
     // Starts terla-host and opens the common-detail window with the master strip's button;
     // null when it did not show.
     CommonDetailIEditorExtensions* openFromTheMasterStrip()
     {
-        m_program = start();
-        if (!m_program)
-            return nullptr;
         QAbstractButton* detail = nullptr;
-        waitFor([&] {
-            for (QWidget* widget : QApplication::allWidgets()) {
-                if (widget->objectName() == QLatin1String("DetailButton") && widget->parentWidget()
-                    && widget->parentWidget()->objectName() == QLatin1String("BackGround") && widget->isVisible())
-                    detail = qobject_cast<QAbstractButton*>(widget);
-            }
-            return detail != nullptr;
-        });
-        if (!detail)
+        if (!startProgram([&] {
+                for (QWidget* widget : QApplication::allWidgets()) {
+                    if (widget->objectName() == QLatin1String("DetailButton") && widget->parentWidget()
+                        && widget->parentWidget()->objectName() == QLatin1String("BackGround")
+                        && widget->isVisible())
+                        detail = qobject_cast<QAbstractButton*>(widget);
+                }
+                return detail != nullptr;
+            }))
             return nullptr;
-        midiLoopback().takeSent(RackPair);
         click(detail);
         CommonDetailIEditorExtensions* view = nullptr;
         waitFor([&] {
@@ -93,15 +48,6 @@ protected:
             return view != nullptr;
         });
         return view;
-    }
-
-    SimulatedRack& rack() { return m_program->ports().rack(); }
-
-    // The messages the editor sent to the rack since the last call, once `done` holds.
-    QList<QByteArray> sentOnceDone(const std::function<bool()>& done)
-    {
-        EXPECT_TRUE(waitFor(done));
-        return systemExclusive(midiLoopback().takeSent(RackPair));
     }
 
     // Chooses the type of that name in the selector's grid, as a user does.
@@ -133,8 +79,6 @@ protected:
         }
         return nullptr;
     }
-
-    std::unique_ptr<HostProgram> m_program;
 };
 
 TEST_F(CommonDetailEndToEnd, TheMasterStripsButtonOpensCommonDetail)

@@ -2,6 +2,7 @@
 #include "addons/commondetail/commondetailaddon.h"
 
 #include "addons/commondetail/commondetailieditorextensions.h"
+#include "addons/framework/tests/addontesting.h"
 #include "platform/uuidguid.h"
 #include "utilities/imageregistry.h"
 #include "utilities/windowkinds.h"
@@ -16,10 +17,7 @@ int argc = 1;
 char arg0[] = "test";
 char* argv[] = {arg0, nullptr};
 
-struct AddOn {
-    CommonDetailAddOn* object = new CommonDetailAddOn;
-    ~AddOn() { EXPECT_EQ(object->Release(), 0u); }
-};
+using AddOn = HeldAddOn<CommonDetailAddOn>;
 
 } // namespace
 
@@ -104,23 +102,13 @@ TEST(CommonDetailAddOn, OneWindowWhichASecondCreateOnlyFocuses)
 TEST(CommonDetailAddOn, AWindowThatOutlivesItsAddOnHasNoOwner)
 {
     QApplication app(argc, argv);
-    auto* addOn = new CommonDetailAddOn;
-    QWidget* window = addOn->CreateFeature(1, nullptr);
-    IEditorExtensions* extensions = addOn->QueryExtension(window, nullptr);
-    EXPECT_EQ(addOn->Release(), 0u);
-    IGenericEditorPluginInterface* owner = nullptr;
-    EXPECT_EQ(extensions->GetAddOn(&owner), E_FAIL);
-    delete window;
+    expectNoOwnerOnceTheAddOnGoes<CommonDetailAddOn>(1);
 }
 
 TEST(CommonDetailAddOn, ServesItsNineteenImagesAtTheirSizes)
 {
     QApplication app(argc, argv);
-    struct Image {
-        QString name;
-        QSize size;
-    };
-    std::vector<Image> images;
+    std::vector<ServedImage> images;
     for (int n = 0; n <= 7; ++n)
         images.push_back({QStringLiteral("terla_Com-%1-TabBtn.png").arg(n), {56, 51}});
     for (const char* page : {"Chorus", "MasterEffect", "MEQ", "Reverb", "Arpeggiator", "ControlNumber", "Name",
@@ -131,10 +119,6 @@ TEST(CommonDetailAddOn, ServesItsNineteenImagesAtTheirSizes)
     images.push_back({"terla_CommonDetailTab.png", {616, 40}});
 
     EXPECT_EQ(commonDetailImageNames().size(), 19);
-    for (const Image& image : images) {
-        EXPECT_TRUE(commonDetailImageNames().contains(image.name)) << image.name.toStdString();
-        const QImage served = NS_Utilities::registeredImage(image.name);
-        EXPECT_EQ(served.size(), image.size) << image.name.toStdString();
-    }
+    expectServed(commonDetailImageNames(), images);
     EXPECT_TRUE(NS_Utilities::registeredImage("terla_PartDetailTab.png").isNull());
 }

@@ -5,6 +5,7 @@
 #include "addons/commondetail/commondetailcells.h"
 #include "addons/commondetail/commondetailieditorextensions.h"
 #include "addons/framework/pixmapframe.h"
+#include "addons/framework/tests/viewfixture.h"
 #include "addons/mixer/tests/recordingservices.h"
 #include "console/api/terlaimemapi.h"
 #include "memapi/simplenotifier.h"
@@ -48,25 +49,12 @@ constexpr int Hall1 = 1;
 constexpr int Room1 = 3;
 constexpr int Spring = 8;
 
-class CommonDetailView : public ::testing::Test {
+class CommonDetailView : public ViewFixture<CommonDetailIEditorExtensions> {
 protected:
     void SetUp() override
     {
-        app_ = std::make_unique<QApplication>(argc_, argv_);
         view = std::make_unique<CommonDetailIEditorExtensions>(nullptr, nullptr, Qt::WindowFlags(),
                                                                QStringLiteral("Common Detail"), &services);
-    }
-    void TearDown() override
-    {
-        view.reset();
-        if (api)
-            api->Release();
-        app_.reset();
-    }
-    void attach()
-    {
-        api = new TerlaIMemAPI();
-        ASSERT_EQ(view->SetContext(api), 0);
     }
     void write(int instance, int parameter, int value)
     {
@@ -107,14 +95,6 @@ protected:
     }
 
     RecordingServices services;
-    std::unique_ptr<CommonDetailIEditorExtensions> view;
-    TerlaIMemAPI* api = nullptr;
-
-private:
-    int argc_ = 1;
-    char name_[8] = "tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
 };
 
 // The visible children of a page frame that are controls or labels.

@@ -2,16 +2,11 @@
 #include "addons/dialogs/voices/arpselectdialog.h"
 
 #include "addons/dialogs/voices/companionwatch.h"
-#include "addons/dialogs/voices/listform.h"
 #include "addons/dialogs/voices/valuelist.h"
 #include "addons/dialogs/voices/zlistbox.h"
-#include "utilities/dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QListWidget>
-#include <QPointer>
-#include <QPushButton>
 #include <QSignalBlocker>
 
 namespace {
@@ -25,33 +20,18 @@ constexpr int kUserMax = 8447;
 } // namespace
 
 ArpSelectDialog::ArpSelectDialog(QWidget* parent, const QString& name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags), watch_(new CompanionWatch(this))
+    : ListForm(parent, name, modal, flags, QStringLiteral("ArpSelectDialog"), QSize(274, 328),
+               QStringLiteral("ArpListBox"))
+    , ArpListBox(list)
 {
-    setObjectName(name.isEmpty() ? QStringLiteral("ArpSelectDialog") : name);
-    setModal(modal);
-    setMinimumSize(274, 328);
-
-    form_ = ListForm::build(this, QStringLiteral("ArpSelectDialogLayout"), QStringLiteral("ArpListBox"));
-    textLabel1 = form_.textLabel1;
-    BankCombo = form_.BankCombo;
-    ArpListBox = form_.list;
-    MonitorCheck = form_.MonitorCheck;
-    OKButton = form_.OKButton;
-    CancelButton = form_.CancelButton;
-
     languageChange();
-
-    connect(ArpListBox, &QListWidget::currentRowChanged, this, &ArpSelectDialog::selectVoice);
     connect(BankCombo, qOverload<int>(&QComboBox::activated), this, &ArpSelectDialog::selectBank);
-    connect(OKButton, &QPushButton::clicked, this, &ArpSelectDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &ArpSelectDialog::reject);
-    connect(MonitorCheck, &QCheckBox::stateChanged, this, &ArpSelectDialog::selectVoice);
 }
 
 void ArpSelectDialog::languageChange()
 {
     setWindowTitle(tr("Arp Select"));
-    form_.setTexts();
+    setTexts();
 }
 
 ParameterAddress ArpSelectDialog::address()
@@ -81,7 +61,6 @@ int ArpSelectDialog::userMax()
 
 void ArpSelectDialog::execute()
 {
-    QPointer<ArpSelectDialog> self(this);
     const QString text = caption();
     if (!text.isEmpty())
         setWindowTitle(text);
@@ -90,10 +69,7 @@ void ArpSelectDialog::execute()
     getArpValue(startValue_, minVal, maxVal);
     updateList(startValue_);
     MonitorCheck->hide();
-    form_.takeOutBank();
-    NS_Utilities::execDialog(this);
-    if (self)
-        deleteLater();
+    run();
 }
 
 void ArpSelectDialog::getArpValue(int& value, int& minVal, int& maxVal)
@@ -130,11 +106,6 @@ void ArpSelectDialog::setArpValue(int value)
     address().write(watch_->api(), value);
 }
 
-void ArpSelectDialog::selectVoice(int)
-{
-    updateFromList();
-}
-
 void ArpSelectDialog::selectBank(int bank)
 {
     if (bank == 0)
@@ -143,16 +114,4 @@ void ArpSelectDialog::selectBank(int bank)
         updateList(userMin());
     else
         updateList(kNoType);
-}
-
-void ArpSelectDialog::accept()
-{
-    updateFromList();
-    QDialog::accept();
-}
-
-void ArpSelectDialog::reject()
-{
-    setArpValue(startValue_);
-    QDialog::reject();
 }

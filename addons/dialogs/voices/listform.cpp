@@ -1,23 +1,20 @@
-// The shared widgets of the arpeggio and wave dialogs.
+// The shared form of the arpeggio and wave dialogs.
 #include "addons/dialogs/voices/listform.h"
 
+#include "addons/dialogs/voices/companionwatch.h"
 #include "addons/dialogs/voices/zlistbox.h"
+#include "utilities/dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("ListForm", text);
-}
 
 template <class Widget>
 Widget* named(QDialog* dialog, const char* name)
@@ -29,36 +26,45 @@ Widget* named(QDialog* dialog, const char* name)
 
 } // namespace
 
-ListForm ListForm::build(QDialog* dialog, const QString& layoutName, const QString& listName)
+ListForm::ListForm(QWidget* parent, const QString& name, bool modal, Qt::WindowFlags flags,
+                   const QString& defaultName, const QSize& minimumSize, const QString& listName)
+    : QDialog(parent, flags), watch_(new CompanionWatch(this))
 {
-    ListForm form;
-    auto* dialogLayout = new QVBoxLayout(dialog);
-    dialogLayout->setObjectName(layoutName);
+    setObjectName(name.isEmpty() ? defaultName : name);
+    setModal(modal);
+    setMinimumSize(minimumSize);
+
+    auto* dialogLayout = new QVBoxLayout(this);
+    dialogLayout->setObjectName(defaultName + QStringLiteral("Layout"));
     dialogLayout->setContentsMargins(11, 11, 11, 11);
     dialogLayout->setSpacing(6);
 
-    form.listLayout = new QVBoxLayout;
-    form.listLayout->setObjectName(QStringLiteral("layout5"));
-    form.listLayout->setSpacing(6);
-    form.textLabel1 = named<QLabel>(dialog, "textLabel1");
-    form.BankCombo = named<QComboBox>(dialog, "BankCombo");
-    form.list = new ZListBox(dialog, listName);
-    form.listLayout->addWidget(form.textLabel1);
-    form.listLayout->addWidget(form.BankCombo);
-    form.listLayout->addWidget(form.list);
-    dialogLayout->addLayout(form.listLayout);
+    listLayout_ = new QVBoxLayout;
+    listLayout_->setObjectName(QStringLiteral("layout5"));
+    listLayout_->setSpacing(6);
+    textLabel1 = named<QLabel>(this, "textLabel1");
+    BankCombo = named<QComboBox>(this, "BankCombo");
+    list = new ZListBox(this, listName);
+    listLayout_->addWidget(textLabel1);
+    listLayout_->addWidget(BankCombo);
+    listLayout_->addWidget(list);
+    dialogLayout->addLayout(listLayout_);
 
     auto* buttonLayout = new QHBoxLayout;
     buttonLayout->setObjectName(QStringLiteral("layout4"));
-    form.MonitorCheck = named<QCheckBox>(dialog, "MonitorCheck");
-    form.OKButton = named<QPushButton>(dialog, "OKButton");
-    form.OKButton->setDefault(true);
-    form.CancelButton = named<QPushButton>(dialog, "CancelButton");
-    buttonLayout->addWidget(form.MonitorCheck);
-    buttonLayout->addWidget(form.OKButton);
-    buttonLayout->addWidget(form.CancelButton);
+    MonitorCheck = named<QCheckBox>(this, "MonitorCheck");
+    OKButton = named<QPushButton>(this, "OKButton");
+    OKButton->setDefault(true);
+    CancelButton = named<QPushButton>(this, "CancelButton");
+    buttonLayout->addWidget(MonitorCheck);
+    buttonLayout->addWidget(OKButton);
+    buttonLayout->addWidget(CancelButton);
     dialogLayout->addLayout(buttonLayout);
-    return form;
+
+    connect(list, &QListWidget::currentRowChanged, this, &ListForm::selectVoice);
+    connect(MonitorCheck, &QCheckBox::stateChanged, this, &ListForm::selectVoice);
+    connect(OKButton, &QPushButton::clicked, this, &ListForm::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &ListForm::reject);
 }
 
 void ListForm::setTexts() const
@@ -71,10 +77,31 @@ void ListForm::setTexts() const
     CancelButton->setText(tr("Cancel"));
 }
 
-void ListForm::takeOutBank() const
+void ListForm::run()
 {
     BankCombo->hide();
     textLabel1->hide();
-    listLayout->removeWidget(BankCombo);
-    listLayout->removeWidget(textLabel1);
+    listLayout_->removeWidget(BankCombo);
+    listLayout_->removeWidget(textLabel1);
+    QPointer<ListForm> self(this);
+    NS_Utilities::execDialog(this);
+    if (self)
+        deleteLater();
+}
+
+void ListForm::selectVoice(int)
+{
+    updateFromList();
+}
+
+void ListForm::accept()
+{
+    updateFromList();
+    QDialog::accept();
+}
+
+void ListForm::reject()
+{
+    address().write(watch_->api(), startValue_);
+    QDialog::reject();
 }

@@ -2,43 +2,23 @@
 #include "addons/dialogs/voices/waveselectdialog.h"
 
 #include "addons/dialogs/voices/companionwatch.h"
-#include "addons/dialogs/voices/listform.h"
 #include "addons/dialogs/voices/valuelist.h"
 #include "addons/dialogs/voices/zlistbox.h"
 #include "memapi/imemapi.h"
-#include "utilities/dialogs.h"
 #include "utilities/iterlavoicedata.h"
 
 #include <QCheckBox>
-#include <QListWidget>
-#include <QPointer>
-#include <QPushButton>
 
 namespace {
 constexpr int kElementCount = 4;
 } // namespace
 
 WaveSelectDialog::WaveSelectDialog(QWidget* parent, const QString& name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags), watch_(new CompanionWatch(this))
+    : ListForm(parent, name, modal, flags, QStringLiteral("WaveSelectDialog"), QSize(263, 344),
+               QStringLiteral("WaveListBox"))
+    , WaveListBox(list)
 {
-    setObjectName(name.isEmpty() ? QStringLiteral("WaveSelectDialog") : name);
-    setModal(modal);
-    setMinimumSize(263, 344);
-
-    form_ = ListForm::build(this, QStringLiteral("WaveSelectDialogLayout"), QStringLiteral("WaveListBox"));
-    textLabel1 = form_.textLabel1;
-    BankCombo = form_.BankCombo;
-    WaveListBox = form_.list;
-    MonitorCheck = form_.MonitorCheck;
-    OKButton = form_.OKButton;
-    CancelButton = form_.CancelButton;
-
     languageChange();
-
-    connect(WaveListBox, &QListWidget::currentRowChanged, this, &WaveSelectDialog::selectVoice);
-    connect(MonitorCheck, &QCheckBox::stateChanged, this, &WaveSelectDialog::selectVoice);
-    connect(OKButton, &QPushButton::clicked, this, &WaveSelectDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &WaveSelectDialog::reject);
     init();
 }
 
@@ -50,7 +30,7 @@ void WaveSelectDialog::init()
 void WaveSelectDialog::languageChange()
 {
     setWindowTitle(tr("Wave Select"));
-    form_.setTexts();
+    setTexts();
 }
 
 void WaveSelectDialog::setElement(int element)
@@ -68,7 +48,6 @@ ParameterAddress WaveSelectDialog::address()
 
 void WaveSelectDialog::execute()
 {
-    QPointer<WaveSelectDialog> self(this);
     if (watch_->watch(memAPI())) {
         bool ready = true;
         if (element_ > 0) {
@@ -86,10 +65,7 @@ void WaveSelectDialog::execute()
         }
         MonitorCheck->hide();
     }
-    form_.takeOutBank();
-    NS_Utilities::execDialog(this);
-    if (self)
-        deleteLater();
+    run();
 }
 
 void WaveSelectDialog::getWaveValue(int& value, int& minVal, int& maxVal)
@@ -115,21 +91,4 @@ void WaveSelectDialog::updateFromList()
 void WaveSelectDialog::setWaveValue(int value)
 {
     address().write(watch_->api(), value);
-}
-
-void WaveSelectDialog::selectVoice(int)
-{
-    updateFromList();
-}
-
-void WaveSelectDialog::accept()
-{
-    updateFromList();
-    QDialog::accept();
-}
-
-void WaveSelectDialog::reject()
-{
-    setWaveValue(startValue_);
-    QDialog::reject();
 }

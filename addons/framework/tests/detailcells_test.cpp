@@ -6,6 +6,7 @@
 #include "addons/framework/pixmapframe.h"
 #include "addons/framework/switchcell.h"
 #include "addons/framework/valuecell.h"
+#include "utilities/tests/withapplication.h"
 #include "widgets/knob.h"
 #include "widgets/onoffbutton.h"
 #include "widgets/textslider.h"
@@ -20,27 +21,16 @@
 
 namespace {
 
-class DetailCells : public ::testing::Test {
+class DetailCells : public WithApplication {
 protected:
     void SetUp() override
     {
-        app_ = std::make_unique<QApplication>(argc_, argv_);
         frame = std::make_unique<QFrame>();
         frame->resize(616, 359);
     }
-    void TearDown() override
-    {
-        frame.reset();
-        app_.reset();
-    }
+    void TearDown() override { frame.reset(); }
 
     std::unique_ptr<QFrame> frame;
-
-private:
-    int argc_ = 1;
-    char name_[8] = "tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
 };
 
 } // namespace

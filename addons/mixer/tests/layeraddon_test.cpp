@@ -1,6 +1,7 @@
 // The mixer add-on object: interfaces, its one descriptor, its window and its images.
 #include "addons/mixer/layeraddon.h"
 
+#include "addons/framework/tests/addontesting.h"
 #include "addons/mixer/layerieditorextensions.h"
 #include "platform/uuidguid.h"
 #include "utilities/imageregistry.h"
@@ -16,10 +17,7 @@ int argc = 1;
 char arg0[] = "test";
 char* argv[] = {arg0, nullptr};
 
-struct AddOn {
-    LayerAddOn* object = new LayerAddOn;
-    ~AddOn() { EXPECT_EQ(object->Release(), 0u); }
-};
+using AddOn = HeldAddOn<LayerAddOn>;
 
 } // namespace
 
@@ -103,35 +101,27 @@ TEST(LayerAddOn, OneWindowWhichASecondCreateOnlyFocuses)
 TEST(LayerAddOn, AWindowThatOutlivesItsAddOnHasNoOwner)
 {
     QApplication app(argc, argv);
-    auto* addOn = new LayerAddOn;
-    QWidget* window = addOn->CreateFeature(1, nullptr);
-    IEditorExtensions* extensions = addOn->QueryExtension(window, nullptr);
-    EXPECT_EQ(addOn->Release(), 0u);
-    IGenericEditorPluginInterface* owner = nullptr;
-    EXPECT_EQ(extensions->GetAddOn(&owner), E_FAIL);
-    delete window;
+    expectNoOwnerOnceTheAddOnGoes<LayerAddOn>(1);
 }
 
 TEST(LayerAddOn, ServesItsThirteenImagesAtTheirSizes)
 {
     QApplication app(argc, argv);
-    const struct {
-        const char* name;
-        int width, height;
-    } images[] = {
-        {"terla_ChannelHeaders.png", 43, 210}, {"terla_ChannelStrip.png", 43, 501},
-        {"terla_Detail.png", 31, 60},          {"terla_INS_EF.png", 31, 50},
-        {"terla_knob1states.png", 26, 754},    {"terla_knob2states.png", 36, 1044},
-        {"terla_MuteBtn.png", 31, 60},         {"terla_OFF_TRX.png", 31, 50},
-        {"terla_SliderKnob.png", 16, 33},      {"terla_MasterSliderKnob.png", 16, 33},
-        {"terla_SoloBtn.png", 31, 60},         {"terla_MainMixerView.png", 841, 511},
-        {"terla_MasterStrip.png", 91, 428},
-    };
     EXPECT_EQ(mixerImageNames().size(), 13);
-    for (const auto& image : images) {
-        EXPECT_TRUE(mixerImageNames().contains(QString::fromLatin1(image.name))) << image.name;
-        const QImage served = NS_Utilities::registeredImage(QString::fromLatin1(image.name));
-        EXPECT_EQ(served.size(), QSize(image.width, image.height)) << image.name;
-    }
+    expectServed(mixerImageNames(), {
+                                        {"terla_ChannelHeaders.png", {43, 210}},
+                                        {"terla_ChannelStrip.png", {43, 501}},
+                                        {"terla_Detail.png", {31, 60}},
+                                        {"terla_INS_EF.png", {31, 50}},
+                                        {"terla_knob1states.png", {26, 754}},
+                                        {"terla_knob2states.png", {36, 1044}},
+                                        {"terla_MuteBtn.png", {31, 60}},
+                                        {"terla_OFF_TRX.png", {31, 50}},
+                                        {"terla_SliderKnob.png", {16, 33}},
+                                        {"terla_MasterSliderKnob.png", {16, 33}},
+                                        {"terla_SoloBtn.png", {31, 60}},
+                                        {"terla_MainMixerView.png", {841, 511}},
+                                        {"terla_MasterStrip.png", {91, 428}},
+                                    });
     EXPECT_TRUE(NS_Utilities::registeredImage("terla_Com-0-TabBtn.png").isNull());
 }

@@ -2,21 +2,15 @@
 // terla-host's simulated rack behind "Loopback 1", the port a new project opens: the mixer
 // opens with the page, its controls reach the rack with the device's own messages, and the
 // rack's memory reaches the controls.
-#include "host/app/hostports.h"
-#include "host/tests/inprocesshost.h"
+#include "host/tests/rackendtoend.h"
 #include "memapi/imemapi.h"
-#include "memapi/memproxy.h"
-#include "platform/midiloopback.h"
-#include "simdevice/simulatedrack.h"
 
-#include <QAbstractButton>
 #include <QDial>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QTest>
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -26,86 +20,17 @@ constexpr uint8_t VolumeParameter = 0x0D;
 constexpr uint8_t PanParameter = 0x0E;
 constexpr uint8_t DefaultVolume = 100;
 constexpr uint8_t DefaultPan = 64;
-// The rack's pair: "Loopback 1".
-constexpr int RackPair = 0;
 
-// A parameter change for device 0: F0 7D 10 5A, the address, the value, the checksum.
-QByteArray parameterChange(uint8_t high, uint8_t middle, uint8_t low, uint8_t value)
-{
-    const uint8_t checksum = uint8_t(-(high + middle + low + value)) & 0x7F;
-    const char bytes[] = {char(0xF0), 0x7D, 0x10, 0x5A, char(high), char(middle), char(low), char(value),
-                          char(checksum), char(0xF7)};
-    return QByteArray(bytes, sizeof bytes);
-}
-
-QList<QByteArray> systemExclusive(const std::vector<LoopbackMessage>& sent)
-{
-    QList<QByteArray> messages;
-    for (const LoopbackMessage& message : sent) {
-        if (!message.isShort)
-            messages << message.bytes;
-    }
-    return messages;
-}
-
-// A click; the button takes the next one once its pressed look has gone, which the test
-// brings about at once rather than waiting for it.
-void click(QAbstractButton* button)
-{
-    QTest::mouseClick(button, Qt::LeftButton);
-    QMetaObject::invokeMethod(button->findChild<QObject*>(QStringLiteral("clickDelay")), "timeout");
-}
-
-// A move with the left button held, as a drag delivers it.
-void dragTo(QWidget* widget, const QPoint& position)
-{
-    QMouseEvent move(QEvent::MouseMove, QPointF(position), QPointF(widget->mapToGlobal(position)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &move);
-}
-
-class MixerEndToEnd : public InProcessHost {
+class MixerEndToEnd : public RackEndToEnd {
 protected:
-    // The bound control of that name for a part, once the mixer shows it.
-    template <class Control>
-    Control* control(const char* name, int part)
-    {
-        Control* found = nullptr;
-        waitFor([&] {
-            for (QWidget* widget : QApplication::allWidgets()) {
-                auto* proxy = dynamic_cast<TMemProxy*>(widget);
-                if (widget->objectName() == QLatin1String(name) && proxy && proxy->isConnected()
-                    && proxy->instance == part && widget->isVisible())
-                    found = qobject_cast<Control*>(widget);
-            }
-            return found != nullptr;
-        });
-        return found;
-    }
-
     static IMemAPI* memAPIOf(QWidget* control) { return dynamic_cast<TMemProxy*>(control)->memAPI(); }
 
     // Starts terla-host; true once the mixer shows. The editor opens its device ports on
     // "Loopback 1", where terla-host's simulated rack sits.
     bool startProgram()
     {
-        m_program = start();
-        if (!m_program || !control<QDial>("ChPan", 0))
-            return false;
-        midiLoopback().takeSent(RackPair);
-        return true;
+        return RackEndToEnd::startProgram([&] { return shownControl<QDial>("ChPan", 0) != nullptr; });
     }
-
-    SimulatedRack& rack() { return m_program->ports().rack(); }
-
-    // The messages the editor sent to the rack since the last call, once `done` holds.
-    QList<QByteArray> sentOnceDone(const std::function<bool()>& done)
-    {
-        EXPECT_TRUE(waitFor(done));
-        return systemExclusive(midiLoopback().takeSent(RackPair));
-    }
-
-    std::unique_ptr<HostProgram> m_program;
 };
 
 TEST_F(MixerEndToEnd, ADragOnStrip3sPanSendsPart3sPanToTheRack)

@@ -3,6 +3,7 @@
 #include "addons/mixer/channelstripex.h"
 #include "addons/mixer/layeraddon.h"
 #include "addons/mixer/layerieditorextensions.h"
+#include "addons/framework/tests/viewfixture.h"
 #include "addons/mixer/masterstripex.h"
 #include "addons/mixer/tests/recordingservices.h"
 #include "console/api/terlaimemapi.h"
@@ -46,36 +47,12 @@ public slots:
     void remoteFocusChanged(int hi, int mid, int lo) { focuses.emplace_back(hi, mid, lo); }
 };
 
-class MixerView : public ::testing::Test {
+class MixerView : public ViewFixture<LayerIEditorExtensions> {
 protected:
-    void SetUp() override
-    {
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-        view = std::make_unique<LayerIEditorExtensions>(nullptr, "Channels", nullptr, &services);
-    }
-    void TearDown() override
-    {
-        view.reset();
-        if (api)
-            api->Release();
-        app_.reset();
-    }
-    void attach()
-    {
-        api = new TerlaIMemAPI();
-        ASSERT_EQ(view->SetContext(api), 0);
-    }
+    void SetUp() override { view = std::make_unique<LayerIEditorExtensions>(nullptr, "Channels", nullptr, &services); }
     TerlaIMemAPIQObject& companion() { return *api->companion(); }
 
     RecordingServices services;
-    std::unique_ptr<LayerIEditorExtensions> view;
-    TerlaIMemAPI* api = nullptr;
-
-private:
-    int argc_ = 1;
-    char name_[8] = "tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
 };
 
 constexpr int MixPart = 0x37;

@@ -1,24 +1,14 @@
 // The part-detail view through terla-host's parts in this process, on the loopback driver
 // with terla-host's simulated rack behind "Loopback 1": the mixer's strip opens its part's
 // window, and that window's knobs reach the rack with the part's own messages.
-#include "host/app/hostports.h"
-#include "host/tests/inprocesshost.h"
+#include "host/tests/rackendtoend.h"
 #include "memapi/imemapi.h"
-#include "memapi/memproxy.h"
 #include "utilities/iclientservices.h"
 #include "utilities/windowkinds.h"
-#include "platform/midiloopback.h"
-#include "simdevice/simulatedrack.h"
 
-#include <QAbstractButton>
 #include <QDial>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QScrollArea>
-#include <QTest>
-
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -27,50 +17,9 @@ constexpr uint8_t CutoffParameter = 0x17;
 constexpr uint8_t ResonanceParameter = 0x18;
 constexpr uint8_t DefaultCutoff = 64;
 constexpr uint8_t DefaultResonance = 64;
-// The rack's pair: "Loopback 1".
-constexpr int RackPair = 0;
 
-QList<QByteArray> systemExclusive(const std::vector<LoopbackMessage>& sent)
-{
-    QList<QByteArray> messages;
-    for (const LoopbackMessage& message : sent) {
-        if (!message.isShort)
-            messages << message.bytes;
-    }
-    return messages;
-}
-
-// A click; the button takes the next one once its pressed look has gone, which the test
-// brings about at once rather than waiting for it.
-void click(QAbstractButton* button)
-{
-    QTest::mouseClick(button, Qt::LeftButton);
-    QMetaObject::invokeMethod(button->findChild<QObject*>(QStringLiteral("clickDelay")), "timeout");
-}
-
-// A move with the left button held, as a drag delivers it.
-void dragTo(QWidget* widget, const QPoint& position)
-{
-    QMouseEvent move(QEvent::MouseMove, QPointF(position), QPointF(widget->mapToGlobal(position)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &move);
-}
-
-bool boundTo(QWidget* widget, int element, int instance, int parameter)
-{
-    auto* proxy = dynamic_cast<TMemProxy*>(widget);
-    return proxy && proxy->isConnected() && proxy->element == element && proxy->instance == instance
-        && proxy->parameter == parameter;
-}
-
-class PartDetailEndToEnd : public InProcessHost {
+class PartDetailEndToEnd : public RackEndToEnd {
 protected:
-    bool startProgram()
-    {
-        m_program = start();
-        return m_program != nullptr;
-    }
-
     // The "EDIT" button of the mixer's strip whose pan is the part's.
     QAbstractButton* editButtonOfStrip(int part)
     {
@@ -103,8 +52,6 @@ protected:
         return found;
     }
 
-    SimulatedRack& rack() { return m_program->ports().rack(); }
-
     // The shell's client services, through the memory API of the mixer's controls.
     IClientServices* services()
     {
@@ -119,8 +66,6 @@ protected:
         services()->UI_openFeature(&PartDetailWindowKind, feature, &window, nullptr, true);
         return window;
     }
-
-    std::unique_ptr<HostProgram> m_program;
 };
 
 TEST_F(PartDetailEndToEnd, Strip3sEditOpensPart3sWindowWhoseCutoffKnobDrivesPart3sCutoff)
@@ -158,7 +103,7 @@ TEST_F(PartDetailEndToEnd, Strip3sEditOpensPart3sWindowWhoseCutoffKnobDrivesPart
 
     EXPECT_TRUE(waitFor([&] { return rack().editByte(MixPart, 2, CutoffParameter) == uint8_t(after); }))
         << int(rack().editByte(MixPart, 2, CutoffParameter).value_or(0));
-    const QList<QByteArray> sent = systemExclusive(midiLoopback().takeSent(RackPair));
+    const QList<QByteArray> sent = sentSystemExclusive();
     ASSERT_FALSE(sent.isEmpty());
     // Every message is part 3's cutoff: F0 7D 10 5A 37 02 17 ...
     const QByteArray cutoffChange = QByteArray::fromHex("f07d105a370217");

@@ -1,6 +1,7 @@
 // The part-detail add-on object: its 32 features, a window per part, its images.
 #include "addons/partdetail/partdetailaddon.h"
 
+#include "addons/framework/tests/addontesting.h"
 #include "addons/partdetail/partdetailieditorextensions.h"
 #include "platform/uuidguid.h"
 #include "utilities/imageregistry.h"
@@ -19,10 +20,7 @@ int argc = 1;
 char arg0[] = "test";
 char* argv[] = {arg0, nullptr};
 
-struct AddOn {
-    PartDetailAddOn* object = new PartDetailAddOn;
-    ~AddOn() { EXPECT_EQ(object->Release(), 0u); }
-};
+using AddOn = HeldAddOn<PartDetailAddOn>;
 
 } // namespace
 
@@ -130,35 +128,28 @@ TEST(PartDetailAddOn, EveryCreateMakesANewWindowBoundToItsPart)
 TEST(PartDetailAddOn, AWindowThatOutlivesItsAddOnHasNoOwner)
 {
     QApplication app(argc, argv);
-    auto* addOn = new PartDetailAddOn;
-    std::unique_ptr<QWidget> window(addOn->CreateFeature(2, nullptr));
-    IEditorExtensions* extensions = addOn->QueryExtension(window.get(), nullptr);
-    EXPECT_EQ(addOn->Release(), 0u);
-    IGenericEditorPluginInterface* owner = nullptr;
-    EXPECT_EQ(extensions->GetAddOn(&owner), E_FAIL);
+    expectNoOwnerOnceTheAddOnGoes<PartDetailAddOn>(2);
 }
 
 TEST(PartDetailAddOn, ServesItsSeventeenImagesAtTheirSizes)
 {
     QApplication app(argc, argv);
-    const struct {
-        const char* name;
-        int width, height;
-    } images[] = {
-        {"terla_knob1states.png", 26, 754},         {"terla_OFF_TRX.png", 31, 50},
-        {"terla_Prt-0-TabBtn.png", 56, 51},         {"terla_Prt-3-TabBtn.png", 56, 51},
-        {"terla_Prt-6-TabBtn.png", 56, 51},         {"terla_PartDetailAEG.png", 616, 155},
-        {"terla_PartDetailFEG.png", 616, 155},      {"terla_PartDetailGeneral.png", 616, 155},
-        {"terla_PartDetailNoteVelo.png", 616, 155}, {"terla_PartDetailPartEQ.png", 616, 155},
-        {"terla_PartDetailPitch.png", 616, 155},    {"terla_PartDetailRcvSw.png", 616, 155},
-        {"terla_PartDetailTab.png", 616, 40},
-    };
     EXPECT_EQ(partDetailImageNames().size(), 17);
     EXPECT_EQ(partDetailImageNames().removeDuplicates(), 0);
-    for (const auto& image : images) {
-        EXPECT_TRUE(partDetailImageNames().contains(QString::fromLatin1(image.name))) << image.name;
-        const QImage served = NS_Utilities::registeredImage(QString::fromLatin1(image.name));
-        EXPECT_EQ(served.size(), QSize(image.width, image.height)) << image.name;
-    }
+    expectServed(partDetailImageNames(), {
+                                             {"terla_knob1states.png", {26, 754}},
+                                             {"terla_OFF_TRX.png", {31, 50}},
+                                             {"terla_Prt-0-TabBtn.png", {56, 51}},
+                                             {"terla_Prt-3-TabBtn.png", {56, 51}},
+                                             {"terla_Prt-6-TabBtn.png", {56, 51}},
+                                             {"terla_PartDetailAEG.png", {616, 155}},
+                                             {"terla_PartDetailFEG.png", {616, 155}},
+                                             {"terla_PartDetailGeneral.png", {616, 155}},
+                                             {"terla_PartDetailNoteVelo.png", {616, 155}},
+                                             {"terla_PartDetailPartEQ.png", {616, 155}},
+                                             {"terla_PartDetailPitch.png", {616, 155}},
+                                             {"terla_PartDetailRcvSw.png", {616, 155}},
+                                             {"terla_PartDetailTab.png", {616, 40}},
+                                         });
     EXPECT_TRUE(NS_Utilities::registeredImage("terla_Com-0-TabBtn.png").isNull());
 }

@@ -2,6 +2,7 @@
 // cells, its binding to its part, the bank and voice names, the controls a drum voice
 // lacks, the surface's page and focus requests, and a picture of every page.
 #include "addons/framework/detailgrid.h"
+#include "addons/framework/tests/viewfixture.h"
 #include "addons/mixer/tests/recordingservices.h"
 #include "addons/partdetail/partdetailaddon.h"
 #include "addons/partdetail/partdetailieditorextensions.h"
@@ -68,25 +69,13 @@ Cell cellOf(QFrame* frame, const QString& address)
     return cell;
 }
 
-class PartDetailView : public ::testing::Test {
+class PartDetailView : public ViewFixture<PartDetailIEditorExtensions> {
 protected:
-    void SetUp() override
-    {
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-        view = std::make_unique<PartDetailIEditorExtensions>(nullptr, nullptr, &services, nullptr);
-    }
-    void TearDown() override
-    {
-        view.reset();
-        if (api)
-            api->Release();
-        app_.reset();
-    }
+    void SetUp() override { view = std::make_unique<PartDetailIEditorExtensions>(nullptr, nullptr, &services, nullptr); }
     void attach(int layer)
     {
         view->setLayerNumber(layer);
-        api = new TerlaIMemAPI();
-        ASSERT_EQ(view->SetContext(api), 0);
+        ViewFixture::attach();
     }
     void write(int parameter, int value)
     {
@@ -96,14 +85,6 @@ protected:
     QFrame* page(int p) const { return view->pageFrames[p]; }
 
     RecordingServices services;
-    std::unique_ptr<PartDetailIEditorExtensions> view;
-    TerlaIMemAPI* api = nullptr;
-
-private:
-    int argc_ = 1;
-    char name_[8] = "tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
 };
 
 } // namespace

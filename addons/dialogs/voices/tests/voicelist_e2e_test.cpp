@@ -3,25 +3,17 @@
 // opens the part's voice list, each voice the user moves to reaches the rack as the part's
 // program (with the bank select when the bank changes), Cancel sends the starting voice
 // back and OK keeps the new one.
-#include "host/app/hostports.h"
-#include "host/tests/inprocesshost.h"
+#include "host/tests/rackendtoend.h"
 #include "memapi/imemapi.h"
-#include "memapi/memproxy.h"
-#include "platform/midiloopback.h"
-#include "simdevice/simulatedrack.h"
 #include "utilities/dialogscript.h"
 #include "utilities/iterlavoicedata.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
-#include <QTest>
 
 #include <cstdlib>
-#include <functional>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -31,22 +23,11 @@ constexpr uint8_t BankMSB = 0x00, BankLSB = 0x01, Program = 0x02;
 constexpr uint8_t PresetMSB = 0x3F;
 // Strip 4 plays part 4, instance 3.
 constexpr int Part = 3;
-// The rack's pair: "Loopback 1".
-constexpr int RackPair = 0;
 // The voice memory's categories of the first two banks.
 constexpr short NormalPreset1 = 3, NormalPreset2 = 4;
 // Two voices before the end of Normal Preset 1 (3F 00): moving down three crosses into
 // Normal Preset 2 (3F 01).
 constexpr uint8_t StartProgram = 126;
-
-// A parameter change for device 0: F0 7D 10 5A, the address, the value, the checksum.
-QByteArray parameterChange(uint8_t high, uint8_t middle, uint8_t low, uint8_t value)
-{
-    const uint8_t checksum = uint8_t(-(high + middle + low + value)) & 0x7F;
-    const char bytes[] = {char(0xF0), 0x7D, 0x10, 0x5A, char(high), char(middle), char(low), char(value),
-                          char(checksum), char(0xF7)};
-    return QByteArray(bytes, sizeof bytes);
-}
 
 QByteArray partChange(uint8_t parameter, uint8_t value)
 {
@@ -65,28 +46,20 @@ void click(QWidget* widget)
     QApplication::sendEvent(widget, &release);
 }
 
-class VoiceListEndToEnd : public InProcessHost {
+class VoiceListEndToEnd : public RackEndToEnd {
 protected:
     // Starts terla-host and waits for strip 4 of the mixer; false when it did not show.
     bool startProgram()
     {
-        m_program = start();
-        if (!m_program || !waitFor([&] { return findStrip(); }))
-            return false;
-        midiLoopback().takeSent(RackPair);
-        return true;
+        return RackEndToEnd::startProgram([&] { return findStrip(); });
     }
 
     // Strip 4's voice name and the memory API behind the strip. The voice names sit on the
     // mixer view in staggered rows, each above its strip: the one nearest strip 4's left edge.
     bool findStrip()
     {
-        for (QWidget* widget : QApplication::allWidgets()) {
-            auto* proxy = dynamic_cast<TMemProxy*>(widget);
-            if (widget->objectName() != QLatin1String("ChPan") || !proxy || !proxy->isConnected()
-                || proxy->instance != Part || !widget->isVisible())
-                continue;
-            for (QWidget* strip = widget; strip->parentWidget(); strip = strip->parentWidget()) {
+        if (QWidget* pan = shownControl<QWidget>("ChPan", Part)) {
+            for (QWidget* strip = pan; strip->parentWidget(); strip = strip->parentWidget()) {
                 QWidget* view = strip->parentWidget();
                 QLabel* nearest = nullptr;
                 for (QLabel* name : view->findChildren<QLabel*>(QStringLiteral("ChVoiceName"), Qt::FindDirectChildrenOnly)) {
@@ -95,7 +68,7 @@ protected:
                 }
                 if (nearest) {
                     m_voiceName = nearest;
-                    m_api = proxy->memAPI();
+                    m_api = dynamic_cast<TMemProxy*>(pan)->memAPI();
                     return true;
                 }
             }
@@ -103,20 +76,11 @@ protected:
         return false;
     }
 
-    SimulatedRack& rack() { return m_program->ports().rack(); }
-
     // The system-exclusive messages the editor sent to the rack since the last call, once
     // the rack's part 4 plays that program.
     QList<QByteArray> sentOnceProgram(uint8_t program)
     {
-        EXPECT_TRUE(waitFor([&] { return rack().editByte(MixPart, Part, Program) == program; }));
-        QList<QByteArray> messages;
-
-        for (const LoopbackMessage& message : midiLoopback().takeSent(RackPair)) {
-            if (!message.isShort)
-                messages << message.bytes;
-        }
-        return messages;
+        return sentOnceDone([&] { return rack().editByte(MixPart, Part, Program) == program; });
     }
 
     // The part's voice as the strip names it for a program.
@@ -167,7 +131,6 @@ protected:
         ASSERT_EQ(script.requestCount(), 1u) << "one voice list was run";
     }
 
-    std::unique_ptr<HostProgram> m_program;
     QLabel* m_voiceName = nullptr;
     IMemAPI* m_api = nullptr;
     QString m_startName;
