@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 namespace {
@@ -38,9 +39,9 @@ struct ProgramRun {
 class TerlaHostProgram : public ::testing::Test {
 protected:
     // The environment may be adjusted after the test's own settings are in.
-    ProgramRun run(const QStringList& arguments, const std::function<void(QProcessEnvironment&)>& adjust = {})
+    void startProgram(QProcess& process, const QStringList& arguments,
+                      const std::function<void(QProcessEnvironment&)>& adjust = {})
     {
-        QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
@@ -52,6 +53,12 @@ protected:
             adjust(environment);
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(TERLA_HOST_PROGRAM), arguments);
+    }
+
+    ProgramRun run(const QStringList& arguments, const std::function<void(QProcessEnvironment&)>& adjust = {})
+    {
+        QProcess process;
+        startProgram(process, arguments, adjust);
         ProgramRun result;
         if (!process.waitForFinished(RunLimitMs)) {
             process.kill();
@@ -93,18 +100,19 @@ TEST_F(TerlaHostProgram, ListsTheSimulatedRackAmongItsPortsWithTheGuidsOfTheSett
 {
     const ProgramRun listed = run({QStringLiteral("--list-ports")});
     ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
-    const QRegularExpression rack(QStringLiteral("(Input|Output) ports:\n  1: Loopback 1 \\(simulated TERLA-RACK\\)\n"
-                                                 "     GUID (\\{[0-9a-f-]{36}\\})\n"));
-    QStringList listedGuids[2];
-    for (const QRegularExpressionMatch& match : rack.globalMatch(listed.out))
-        listedGuids[match.captured(1) == QLatin1String("Output")] << match.captured(2);
+    const auto guidsOf = [&listed](const char* port) {
+        const QRegularExpression line(QStringLiteral("(Input|Output) ports:\n(?:  .*\n     .*\n)*?  %1\n"
+                                                     "     GUID (\\{[0-9a-f-]{36}\\})\n")
+                                          .arg(QRegularExpression::escape(QLatin1String(port))));
+        QStringList guids[2];
+        for (const QRegularExpressionMatch& match : line.globalMatch(listed.out))
+            guids[match.captured(1) == QLatin1String("Output")] << match.captured(2);
+        return std::array<QStringList, 2> {guids[0], guids[1]};
+    };
+    const std::array<QStringList, 2> listedGuids = guidsOf("1: Loopback 1 (simulated TERLA-RACK)");
     ASSERT_EQ(listedGuids[0].size(), 1) << listed.out.toStdString();
     ASSERT_EQ(listedGuids[1].size(), 1) << listed.out.toStdString();
-    const QRegularExpression surface(QStringLiteral("(Input|Output) ports:\n(?:  .*\n)*?  2: Loopback 2 \\(simulated "
-                                                    "control surface\\)\n     GUID (\\{[0-9a-f-]{36}\\})\n"));
-    QStringList surfaceGuids[2];
-    for (const QRegularExpressionMatch& match : surface.globalMatch(listed.out))
-        surfaceGuids[match.captured(1) == QLatin1String("Output")] << match.captured(2);
+    const std::array<QStringList, 2> surfaceGuids = guidsOf("2: Loopback 2 (simulated control surface)");
     ASSERT_EQ(surfaceGuids[0].size(), 1) << listed.out.toStdString();
     ASSERT_EQ(surfaceGuids[1].size(), 1) << listed.out.toStdString();
 
@@ -189,13 +197,7 @@ TEST_F(TerlaHostProgram, WithoutASequencerOneLineNamesTheLoopbackPorts)
 TEST_F(TerlaHostProgram, EndsNormallyOnSigterm)
 {
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("TERLA_MIDI_DRIVER"), QStringLiteral("loopback"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(TERLA_HOST_PROGRAM), {QStringLiteral("--startup-time"), path("p.terlaproject")});
+    startProgram(process, {QStringLiteral("--startup-time"), path("p.terlaproject")});
     QByteArray out;
     while (!out.contains("page shown after") && process.waitForReadyRead(RunLimitMs))
         out += process.readAllStandardOutput();
