@@ -1,11 +1,9 @@
 #include "addons/dialogs/transfer/receivedialog.h"
 
 #include "addons/dialogs/transfer/bulkerrortext.h"
-#include "addons/dialogs/transfer/transfertimes.h"
 #include "addons/dialogs/transfer/labelfit.h"
 #include "addons/dialogs/transfer/transfertypes.h"
 #include "addons/dialogs/transfer/typepanel.h"
-#include "utilities/dialogs.h"
 #include "utilities/systemhelpers.h"
 
 #include <QCloseEvent>
@@ -13,17 +11,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 
 ReceiveDialog::ReceiveDialog(QWidget* parent, const QString& name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
-    , relay_(new ProgressRelay(ProgressRelay::Coalescing))
+    : BulkDialog(parent, name, "ReceiveDialog", modal, flags, ProgressRelay::Coalescing)
 {
-    setObjectName(name.isEmpty() ? QStringLiteral("ReceiveDialog") : name);
-    setModal(modal);
     setMinimumSize(313, 212);
 
     const TypePanel panel
@@ -41,9 +34,6 @@ ReceiveDialog::ReceiveDialog(QWidget* parent, const QString& name, bool modal, Q
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
     connect(StartButton, &QPushButton::clicked, this, &ReceiveDialog::StartTransfer);
     connect(StopButton, &QPushButton::clicked, this, &ReceiveDialog::stopTransfer);
-
-    connect(relay_.get(), &ProgressRelay::progress, this, &ReceiveDialog::showProgress);
-    connect(relay_.get(), &ProgressRelay::error, this, &ReceiveDialog::showError);
 }
 
 ReceiveDialog::~ReceiveDialog()
@@ -69,10 +59,7 @@ void ReceiveDialog::execute()
     if (layout())
         layout()->setSizeConstraint(QLayout::SetFixedSize);
     setFixedSize(size());
-    if (!timer_) {
-        timer_ = TransferTimes::makeRequestTimeout(this);
-        connect(timer_, &QTimer::timeout, this, &ReceiveDialog::timeout);
-    }
+    makeTimeout(&ReceiveDialog::timeout);
     if (IMemAPI* api = memAPI()) {
         ReceiveProgressBar->setTextVisible(true);
         links_.make(api, this,
@@ -83,16 +70,10 @@ void ReceiveDialog::execute()
                      {CompanionLink::ToCompanion, "2updateBulk()", "1updateRemote()"},
                      {CompanionLink::FromCompanion, "2bulkProgressChanged(int)", "1setProgress(int)"},
                      {CompanionLink::FromCompanion, "2bulkRcvErrorOccurred(int)", "1getBulkRcvError(int)"}});
-        ReceiveTypeComboBox->clear();
-        ReceiveTypeComboBox->addItems(TransferTypes::texts(api, TransferTypes::ReceiveKind));
-        ReceiveTypeComboBox->setCurrentIndex(0);
+        TransferTypes::offer(ReceiveTypeComboBox, api, TransferTypes::ReceiveKind);
         StopButton->hide();
-        QPointer<ReceiveDialog> self(this);
-        NS_Utilities::execDialog(this);
-        if (!self)
+        if (!runLinked())
             return;
-        links_.undo();
-        relay_->close();
     }
     deleteLater();
 }
@@ -101,14 +82,10 @@ void ReceiveDialog::StartTransfer()
 {
     if (!NS_Utilities::mainThreadRunning() || ReceiveTypeComboBox->count() == 0)
         return;
-    StartButton->hide();
-    StopButton->show();
-    CloseButton->setEnabled(false);
-    ReceiveTypeComboBox->setEnabled(false);
+    showRunning(true, StartButton, StopButton, {CloseButton, ReceiveTypeComboBox});
     GroupBox->setTitle(tr("Receiving..."));
     relay_->reopen();
-    if (timer_)
-        timer_->start(TransferTimes::FirstProgressMs);
+    startTimeout(TransferTimes::FirstProgressMs);
     const int selected = ReceiveTypeComboBox->currentIndex();
     if (selected == ReceiveTypeComboBox->count() - 1)
         emit startPresetTransfer();
@@ -125,15 +102,9 @@ void ReceiveDialog::stopTransfer()
         emit timeoutBulkReceive();
     else
         emit stopBulkTransfer();
-    if (timer_)
-        timer_->stop();
+    stopTimeout();
     ReceiveProgressBar->setValue(0);
     becomeIdle();
-}
-
-void ReceiveDialog::setProgress(int percent)
-{
-    relay_->reportProgress(percent);
 }
 
 void ReceiveDialog::showProgress(int percent)
@@ -141,12 +112,10 @@ void ReceiveDialog::showProgress(int percent)
     // A value that comes after the request ended (time-out, stop, error) changes nothing.
     if (!running())
         return;
-    if (timer_)
-        timer_->stop();
+    stopTimeout();
     ReceiveProgressBar->setValue(percent);
     if (percent < 100) {
-        if (timer_)
-            timer_->start(TransferTimes::NextProgressMs);
+        startTimeout(TransferTimes::NextProgressMs);
         return;
     }
     GroupBox->setTitle(tr("Receive completed successfully"));
@@ -155,17 +124,14 @@ void ReceiveDialog::showProgress(int percent)
 
 void ReceiveDialog::getBulkRcvError(int code)
 {
-    if (code == 0)
-        return;
-    relay_->reportError(code);
+    relayError(code);
 }
 
 void ReceiveDialog::showError(int code)
 {
     if (code == 0 || !running())
         return;
-    if (timer_)
-        timer_->stop();
+    stopTimeout();
     emit stopBulkTransfer();
     const QString text = BulkErrorText::of(code);
     if (!text.isEmpty())
@@ -184,28 +150,21 @@ void ReceiveDialog::timeout()
 
 void ReceiveDialog::becomeIdle()
 {
-    CloseButton->setEnabled(true);
-    ReceiveTypeComboBox->setEnabled(true);
-    StartButton->show();
-    StopButton->hide();
+    showRunning(false, StartButton, StopButton, {CloseButton, ReceiveTypeComboBox});
 }
 
 void ReceiveDialog::closeEvent(QCloseEvent* event)
 {
+    if (refuseClose(event, running()))
+        return;
     if (running()) {
-        if (!links_.closingDown()) {
-            event->ignore();
-            return;
-        }
         // The editor closes: the request stops and the window ends.
-        if (timer_)
-            timer_->stop();
+        stopTimeout();
         emit stopBulkTransfer();
         becomeIdle();
     }
-    event->accept();
     emit updateBulk();
-    QDialog::done(QDialog::Rejected);
+    acceptClose(event);
 }
 
 void ReceiveDialog::reject()

@@ -1,5 +1,6 @@
 # The transfer dialogs: setup, bulk receive and bulk transmit, and the monitor windows.
 target_sources(terla_dialogs_core PRIVATE
+  transfer/bulkdialog.cpp
   transfer/companionlinks.cpp
   transfer/labelfit.cpp
   transfer/presetreceivedialog.cpp

@@ -4,9 +4,6 @@
 #include "addons/dialogs/transfer/transfertypes.h"
 #include "addons/dialogs/transfer/typepanel.h"
 #include "memapi/imemapi.h"
-
-#include <QObject>
-#include "utilities/dialogs.h"
 #include "utilities/iterlavoicedata.h"
 #include "utilities/systemhelpers.h"
 
@@ -15,16 +12,12 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 
 TransmitDialog::TransmitDialog(QWidget* parent, const QString& name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
-    , relay_(new ProgressRelay(ProgressRelay::EveryValue))
+    : BulkDialog(parent, name, "TransmitDialog", modal, flags, ProgressRelay::EveryValue)
 {
-    setObjectName(name.isEmpty() ? QStringLiteral("TransmitDialog") : name);
-    setModal(modal);
     setMinimumSize(313, 214);
 
     const TypePanel panel
@@ -44,7 +37,6 @@ TransmitDialog::TransmitDialog(QWidget* parent, const QString& name, bool modal,
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
     connect(StartButton, &QPushButton::clicked, this, &TransmitDialog::StartTransfer);
     connect(StopButton, &QPushButton::clicked, this, &TransmitDialog::stopTransfer);
-    connect(relay_.get(), &ProgressRelay::progress, this, &TransmitDialog::showProgress);
 }
 
 TransmitDialog::~TransmitDialog()
@@ -76,16 +68,10 @@ void TransmitDialog::execute()
                     {{CompanionLink::ToCompanion, "2startBulkTransfer(int)", "1sendUserVoiceBulk(int)"},
                      {CompanionLink::ToCompanion, "2stopBulkTransfer()", "1stopBulkRequest()"},
                      {CompanionLink::FromCompanion, "2bulkProgressChanged(int)", "1setProgress(int)"}});
-        TransmitTypeComboBox->clear();
-        TransmitTypeComboBox->addItems(TransferTypes::texts(api, TransferTypes::TransmitKind));
-        TransmitTypeComboBox->setCurrentIndex(0);
+        TransferTypes::offer(TransmitTypeComboBox, api, TransferTypes::TransmitKind);
         StopButton->hide();
-        QPointer<TransmitDialog> self(this);
-        NS_Utilities::execDialog(this);
-        if (!self)
+        if (!runLinked())
             return;
-        links_.undo();
-        relay_->close();
     }
     deleteLater();
 }
@@ -96,10 +82,7 @@ void TransmitDialog::StartTransfer()
         return;
     TransmitProgressBar->setValue(0);
     // Sending before the buttons change would lose a completion that the send reports at once.
-    StartButton->hide();
-    StopButton->show();
-    CloseButton->setEnabled(false);
-    TransmitTypeComboBox->setEnabled(false);
+    showRunning(true, StartButton, StopButton, {CloseButton, TransmitTypeComboBox});
     GroupBox->setTitle(tr("Transmitting..."));
     relay_->reopen();
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -117,11 +100,6 @@ void TransmitDialog::stopTransfer()
     emit stopBulkTransfer();
 }
 
-void TransmitDialog::setProgress(int percent)
-{
-    relay_->reportProgress(percent);
-}
-
 void TransmitDialog::showProgress(int percent)
 {
     if (!sending())
@@ -135,24 +113,17 @@ void TransmitDialog::showProgress(int percent)
 
 void TransmitDialog::becomeIdle()
 {
-    CloseButton->setEnabled(true);
-    TransmitTypeComboBox->setEnabled(true);
-    StartButton->show();
-    StopButton->hide();
+    showRunning(false, StartButton, StopButton, {CloseButton, TransmitTypeComboBox});
 }
 
 void TransmitDialog::closeEvent(QCloseEvent* event)
 {
-    if (sending()) {
-        if (!links_.closingDown()) {
-            event->ignore();
-            return;
-        }
-        // The editor closes: the send stops and the window ends.
+    if (refuseClose(event, sending()))
+        return;
+    // The editor closes: the send stops and the window ends.
+    if (sending())
         stopTransfer();
-    }
-    event->accept();
-    QDialog::done(QDialog::Rejected);
+    acceptClose(event);
 }
 
 void TransmitDialog::reject()

@@ -1,25 +1,20 @@
 #pragma once
 // "Transmit Voice Bulk...": the user picks what to send to the device, starts the send and
 // watches it; the window stays for the next send.
-#include "addons/dialogs/transfer/companionlinks.h"
-#include "addons/dialogs/transfer/progressrelay.h"
+#include "addons/dialogs/transfer/bulkdialog.h"
 
-#include <QDialog>
 #include <QPushButton>
 
-class IMemAPI;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QProgressBar;
 
-class TransmitDialog : public QDialog {
+class TransmitDialog : public BulkDialog {
     Q_OBJECT
 public:
     TransmitDialog(QWidget* parent, const QString& name, bool modal, Qt::WindowFlags flags);
     ~TransmitDialog() override;
-
-    virtual IMemAPI* memAPI() { return nullptr; }
 
     QLabel* TransmitTypeLabel;
     QComboBox* TransmitTypeComboBox;
@@ -33,8 +28,6 @@ public slots:
     virtual void execute();
     virtual void stopTransfer();
     virtual void StartTransfer();
-    // Any thread.
-    virtual void setProgress(int percent);
     virtual void languageChange();
     void reject() override;
 
@@ -44,12 +37,9 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showProgress(int percent) override;
 
 private:
-    void showProgress(int percent);
     void becomeIdle();
     bool sending() const { return !CloseButton->isEnabled(); }
-
-    ProgressRelayPtr relay_;
-    CompanionLinks links_;
 };

@@ -1,0 +1,69 @@
+#include "addons/dialogs/transfer/bulkdialog.h"
+
+#include "utilities/dialogs.h"
+
+#include <QCloseEvent>
+#include <QPointer>
+#include <QPushButton>
+
+BulkDialog::BulkDialog(QWidget* parent, const QString& name, const char* defaultName, bool modal,
+                       Qt::WindowFlags flags, ProgressRelay::Mode mode)
+    : QDialog(parent, flags)
+    , relay_(new ProgressRelay(mode))
+{
+    setObjectName(name.isEmpty() ? QString::fromLatin1(defaultName) : name);
+    setModal(modal);
+    connect(relay_.get(), &ProgressRelay::progress, this, &BulkDialog::showProgress);
+    connect(relay_.get(), &ProgressRelay::error, this, &BulkDialog::showError);
+}
+
+void BulkDialog::setProgress(int percent)
+{
+    relay_->reportProgress(percent);
+}
+
+void BulkDialog::relayError(int code)
+{
+    if (code != 0)
+        relay_->reportError(code);
+}
+
+bool BulkDialog::runLinked(bool run)
+{
+    QPointer<BulkDialog> self(this);
+    if (run)
+        NS_Utilities::execDialog(this);
+    if (!self)
+        return false;
+    endLinks();
+    return true;
+}
+
+void BulkDialog::endLinks()
+{
+    links_.undo();
+    relay_->close();
+}
+
+bool BulkDialog::refuseClose(QCloseEvent* event, bool running) const
+{
+    if (!running || links_.closingDown())
+        return false;
+    event->ignore();
+    return true;
+}
+
+void BulkDialog::acceptClose(QCloseEvent* event)
+{
+    event->accept();
+    QDialog::done(QDialog::Rejected);
+}
+
+void BulkDialog::showRunning(bool running, QPushButton* start, QPushButton* stop,
+                             std::initializer_list<QWidget*> locked)
+{
+    for (QWidget* widget : locked)
+        widget->setEnabled(!running);
+    start->setVisible(!running);
+    stop->setVisible(running);
+}
