@@ -3,7 +3,6 @@
 #include "addons/dialogs/transfer/bulkerrortext.h"
 #include "addons/dialogs/transfer/labelfit.h"
 #include "addons/dialogs/transfer/transfertypes.h"
-#include "addons/dialogs/transfer/typepanel.h"
 #include "utilities/systemhelpers.h"
 
 #include <QCloseEvent>
@@ -15,25 +14,15 @@
 #include <QPushButton>
 
 ReceiveDialog::ReceiveDialog(QWidget* parent, const QString& name, bool modal, Qt::WindowFlags flags)
-    : BulkDialog(parent, name, "ReceiveDialog", modal, flags, ProgressRelay::Coalescing)
+    : TypeDialog(parent, name, "ReceiveDialog", modal, flags, ProgressRelay::Coalescing,
+                 {"ReceiveTypeLabel", "ReceiveTypeComboBox", "ReceiveProgressBar", 70, 89})
+    , ReceiveTypeLabel(panel_.label)
+    , ReceiveTypeComboBox(panel_.combo)
+    , ReceiveProgressBar(panel_.bar)
 {
     setMinimumSize(313, 212);
-
-    const TypePanel panel
-        = buildTypePanel(this, {"ReceiveTypeLabel", "ReceiveTypeComboBox", "ReceiveProgressBar", 70, 89});
-    ReceiveTypeLabel = panel.label;
-    ReceiveTypeComboBox = panel.combo;
-    GroupBox = panel.group;
-    ReceiveProgressBar = panel.bar;
-    StartButton = panel.start;
-    StopButton = panel.stop;
-    CloseButton = panel.close;
     languageChange();
     resize(minimumSize());
-
-    connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
-    connect(StartButton, &QPushButton::clicked, this, &ReceiveDialog::StartTransfer);
-    connect(StopButton, &QPushButton::clicked, this, &ReceiveDialog::stopTransfer);
 }
 
 ReceiveDialog::~ReceiveDialog()
@@ -60,29 +49,21 @@ void ReceiveDialog::execute()
         layout()->setSizeConstraint(QLayout::SetFixedSize);
     setFixedSize(size());
     makeTimeout(&ReceiveDialog::timeout);
-    if (IMemAPI* api = memAPI()) {
-        ReceiveProgressBar->setTextVisible(true);
-        links_.make(api, this,
-                    {{CompanionLink::ToCompanion, "2startBulkTransfer(int)", "1requestUserVoiceBulk(int)"},
-                     {CompanionLink::ToCompanion, "2stopBulkTransfer()", "1cancelBulkReceive()"},
-                     {CompanionLink::ToCompanion, "2startPresetTransfer()", "1requestPresetVoiceBulk()"},
-                     {CompanionLink::ToCompanion, "2timeoutBulkReceive()", "1stopBulkRequest()"},
-                     {CompanionLink::ToCompanion, "2updateBulk()", "1updateRemote()"},
-                     {CompanionLink::FromCompanion, "2bulkProgressChanged(int)", "1setProgress(int)"},
-                     {CompanionLink::FromCompanion, "2bulkRcvErrorOccurred(int)", "1getBulkRcvError(int)"}});
-        TransferTypes::offer(ReceiveTypeComboBox, api, TransferTypes::ReceiveKind);
-        StopButton->hide();
-        if (!runLinked())
-            return;
-    }
-    deleteLater();
+    runChoosing(TransferTypes::ReceiveKind,
+                {{CompanionLink::ToCompanion, "2startBulkTransfer(int)", "1requestUserVoiceBulk(int)"},
+                 {CompanionLink::ToCompanion, "2stopBulkTransfer()", "1cancelBulkReceive()"},
+                 {CompanionLink::ToCompanion, "2startPresetTransfer()", "1requestPresetVoiceBulk()"},
+                 {CompanionLink::ToCompanion, "2timeoutBulkReceive()", "1stopBulkRequest()"},
+                 {CompanionLink::ToCompanion, "2updateBulk()", "1updateRemote()"},
+                 {CompanionLink::FromCompanion, "2bulkProgressChanged(int)", "1setProgress(int)"},
+                 {CompanionLink::FromCompanion, "2bulkRcvErrorOccurred(int)", "1getBulkRcvError(int)"}});
 }
 
 void ReceiveDialog::StartTransfer()
 {
     if (!NS_Utilities::mainThreadRunning() || ReceiveTypeComboBox->count() == 0)
         return;
-    showRunning(true, StartButton, StopButton, {CloseButton, ReceiveTypeComboBox});
+    showRunning(true);
     GroupBox->setTitle(tr("Receiving..."));
     relay_->reopen();
     startTimeout(TransferTimes::FirstProgressMs);
@@ -104,7 +85,7 @@ void ReceiveDialog::stopTransfer()
         emit stopBulkTransfer();
     stopTimeout();
     ReceiveProgressBar->setValue(0);
-    becomeIdle();
+    showRunning(false);
 }
 
 void ReceiveDialog::showProgress(int percent)
@@ -119,7 +100,7 @@ void ReceiveDialog::showProgress(int percent)
         return;
     }
     GroupBox->setTitle(tr("Receive completed successfully"));
-    becomeIdle();
+    showRunning(false);
 }
 
 void ReceiveDialog::getBulkRcvError(int code)
@@ -136,7 +117,7 @@ void ReceiveDialog::showError(int code)
     const QString text = BulkErrorText::of(code);
     if (!text.isEmpty())
         GroupBox->setTitle(text);
-    becomeIdle();
+    showRunning(false);
 }
 
 void ReceiveDialog::timeout()
@@ -145,12 +126,7 @@ void ReceiveDialog::timeout()
         return;
     emit timeoutBulkReceive();
     GroupBox->setTitle(BulkErrorText::timeout());
-    becomeIdle();
-}
-
-void ReceiveDialog::becomeIdle()
-{
-    showRunning(false, StartButton, StopButton, {CloseButton, ReceiveTypeComboBox});
+    showRunning(false);
 }
 
 void ReceiveDialog::closeEvent(QCloseEvent* event)
@@ -161,14 +137,8 @@ void ReceiveDialog::closeEvent(QCloseEvent* event)
         // The editor closes: the request stops and the window ends.
         stopTimeout();
         emit stopBulkTransfer();
-        becomeIdle();
+        showRunning(false);
     }
     emit updateBulk();
     acceptClose(event);
-}
-
-void ReceiveDialog::reject()
-{
-    if (NS_Utilities::mainThreadRunning())
-        close();
 }

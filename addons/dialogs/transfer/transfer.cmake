@@ -13,6 +13,7 @@ target_sources(terla_dialogs_core PRIVATE
   transfer/transmitdialog.cpp
   transfer/transmittingdialog.cpp
   transfer/transmitprogressieditorextensions.cpp
+  transfer/typedialog.cpp
   transfer/typepanel.cpp)
 target_link_libraries(terla_dialogs_core PUBLIC rack_xdk21_transport rack_xdk21_qtkvbserver)
 terla_add_test(dialogs_transfer_tests

@@ -2,7 +2,6 @@
 
 #include "addons/dialogs/transfer/labelfit.h"
 #include "addons/dialogs/transfer/transfertypes.h"
-#include "addons/dialogs/transfer/typepanel.h"
 #include "memapi/imemapi.h"
 #include "utilities/iterlavoicedata.h"
 #include "utilities/systemhelpers.h"
@@ -16,33 +15,23 @@
 #include <QPushButton>
 
 TransmitDialog::TransmitDialog(QWidget* parent, const QString& name, bool modal, Qt::WindowFlags flags)
-    : BulkDialog(parent, name, "TransmitDialog", modal, flags, ProgressRelay::EveryValue)
+    : TypeDialog(parent, name, "TransmitDialog", modal, flags, ProgressRelay::EveryValue,
+                 {"TransmitTypeLabel", "TransmitTypeComboBox", "TransmitProgressBar", 65, 90})
+    , TransmitTypeLabel(panel_.label)
+    , TransmitTypeComboBox(panel_.combo)
+    , TransmitProgressBar(panel_.bar)
 {
     setMinimumSize(313, 214);
-
-    const TypePanel panel
-        = buildTypePanel(this, {"TransmitTypeLabel", "TransmitTypeComboBox", "TransmitProgressBar", 65, 90});
-    TransmitTypeLabel = panel.label;
-    TransmitTypeComboBox = panel.combo;
     TransmitTypeComboBox->setMaxVisibleItems(TransferTypes::MaxCount);
     TransmitTypeComboBox->setMaxCount(TransferTypes::MaxCount);
-    GroupBox = panel.group;
-    TransmitProgressBar = panel.bar;
-    StartButton = panel.start;
-    StopButton = panel.stop;
-    CloseButton = panel.close;
     languageChange();
     resize(minimumSize());
-
-    connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
-    connect(StartButton, &QPushButton::clicked, this, &TransmitDialog::StartTransfer);
-    connect(StopButton, &QPushButton::clicked, this, &TransmitDialog::stopTransfer);
 }
 
 TransmitDialog::~TransmitDialog()
 {
     // Gone while sending (the editor closes): the send does not run on without it.
-    if (!links_.made() || !sending())
+    if (!links_.made() || !running())
         return;
     if (auto* voices = dynamic_cast<ITerlaVoiceData*>(links_.api()->MAPI_qself()))
         voices->stopBulk();
@@ -62,18 +51,10 @@ void TransmitDialog::languageChange()
 void TransmitDialog::execute()
 {
     setFixedSize(size());
-    if (IMemAPI* api = memAPI()) {
-        TransmitProgressBar->setTextVisible(true);
-        links_.make(api, this,
-                    {{CompanionLink::ToCompanion, "2startBulkTransfer(int)", "1sendUserVoiceBulk(int)"},
-                     {CompanionLink::ToCompanion, "2stopBulkTransfer()", "1stopBulkRequest()"},
-                     {CompanionLink::FromCompanion, "2bulkProgressChanged(int)", "1setProgress(int)"}});
-        TransferTypes::offer(TransmitTypeComboBox, api, TransferTypes::TransmitKind);
-        StopButton->hide();
-        if (!runLinked())
-            return;
-    }
-    deleteLater();
+    runChoosing(TransferTypes::TransmitKind,
+                {{CompanionLink::ToCompanion, "2startBulkTransfer(int)", "1sendUserVoiceBulk(int)"},
+                 {CompanionLink::ToCompanion, "2stopBulkTransfer()", "1stopBulkRequest()"},
+                 {CompanionLink::FromCompanion, "2bulkProgressChanged(int)", "1setProgress(int)"}});
 }
 
 void TransmitDialog::StartTransfer()
@@ -82,7 +63,7 @@ void TransmitDialog::StartTransfer()
         return;
     TransmitProgressBar->setValue(0);
     // Sending before the buttons change would lose a completion that the send reports at once.
-    showRunning(true, StartButton, StopButton, {CloseButton, TransmitTypeComboBox});
+    showRunning(true);
     GroupBox->setTitle(tr("Transmitting..."));
     relay_->reopen();
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -95,39 +76,28 @@ void TransmitDialog::stopTransfer()
     if (!NS_Utilities::mainThreadRunning())
         return;
     GroupBox->setTitle(tr("Transmit"));
-    becomeIdle();
+    showRunning(false);
     TransmitProgressBar->setValue(0);
     emit stopBulkTransfer();
 }
 
 void TransmitDialog::showProgress(int percent)
 {
-    if (!sending())
+    if (!running())
         return;
     TransmitProgressBar->setValue(percent);
     if (percent != 100)
         return;
     GroupBox->setTitle(tr("Transmit completed successfully"));
-    becomeIdle();
-}
-
-void TransmitDialog::becomeIdle()
-{
-    showRunning(false, StartButton, StopButton, {CloseButton, TransmitTypeComboBox});
+    showRunning(false);
 }
 
 void TransmitDialog::closeEvent(QCloseEvent* event)
 {
-    if (refuseClose(event, sending()))
+    if (refuseClose(event, running()))
         return;
     // The editor closes: the send stops and the window ends.
-    if (sending())
+    if (running())
         stopTransfer();
     acceptClose(event);
-}
-
-void TransmitDialog::reject()
-{
-    if (NS_Utilities::mainThreadRunning())
-        close();
 }

@@ -1,16 +1,13 @@
 #pragma once
 // "Transmit Voice Bulk...": the user picks what to send to the device, starts the send and
 // watches it; the window stays for the next send.
-#include "addons/dialogs/transfer/bulkdialog.h"
-
-#include <QPushButton>
+#include "addons/dialogs/transfer/typedialog.h"
 
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QProgressBar;
 
-class TransmitDialog : public BulkDialog {
+class TransmitDialog : public TypeDialog {
     Q_OBJECT
 public:
     TransmitDialog(QWidget* parent, const QString& name, bool modal, Qt::WindowFlags flags);
@@ -18,18 +15,13 @@ public:
 
     QLabel* TransmitTypeLabel;
     QComboBox* TransmitTypeComboBox;
-    QGroupBox* GroupBox;
     QProgressBar* TransmitProgressBar;
-    QPushButton* StartButton;
-    QPushButton* StopButton;
-    QPushButton* CloseButton;
 
 public slots:
     virtual void execute();
-    virtual void stopTransfer();
-    virtual void StartTransfer();
+    void stopTransfer() override;
+    void StartTransfer() override;
     virtual void languageChange();
-    void reject() override;
 
 signals:
     void startBulkTransfer(int kind);
@@ -38,8 +30,4 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showProgress(int percent) override;
-
-private:
-    void becomeIdle();
-    bool sending() const { return !CloseButton->isEnabled(); }
 };
