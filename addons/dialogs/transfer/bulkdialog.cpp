@@ -1,6 +1,8 @@
 #include "addons/dialogs/transfer/bulkdialog.h"
 
+#include "memapi/imemapi.h"
 #include "utilities/dialogs.h"
+#include "utilities/iterlavoicedata.h"
 
 #include <QCloseEvent>
 #include <QPointer>
@@ -43,6 +45,13 @@ void BulkDialog::endLinks()
 {
     links_.undo();
     relay_->close();
+}
+
+void BulkDialog::stopLinkedSend()
+{
+    IMemAPI* api = links_.api();
+    if (auto* voices = api ? dynamic_cast<ITerlaVoiceData*>(api->MAPI_qself()) : nullptr)
+        voices->stopBulk();
 }
 
 bool BulkDialog::refuseClose(QCloseEvent* event, bool running) const

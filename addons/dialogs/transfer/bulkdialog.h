@@ -65,6 +65,8 @@ protected:
     bool runLinked(bool run = true);
     // Undoes the companion links; nothing that is still on its way reaches the dialog.
     void endLinks();
+    // Stops the send that runs on the memory API the links were made on.
+    void stopLinkedSend();
 
     // While a transfer runs only the editor's shutdown closes the window: true when this
     // close was refused.

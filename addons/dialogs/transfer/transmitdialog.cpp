@@ -2,8 +2,6 @@
 
 #include "addons/dialogs/transfer/labelfit.h"
 #include "addons/dialogs/transfer/transfertypes.h"
-#include "memapi/imemapi.h"
-#include "utilities/iterlavoicedata.h"
 #include "utilities/systemhelpers.h"
 
 #include <QApplication>
@@ -31,10 +29,8 @@ TransmitDialog::TransmitDialog(QWidget* parent, const QString& name, bool modal,
 TransmitDialog::~TransmitDialog()
 {
     // Gone while sending (the editor closes): the send does not run on without it.
-    if (!links_.made() || !running())
-        return;
-    if (auto* voices = dynamic_cast<ITerlaVoiceData*>(links_.api()->MAPI_qself()))
-        voices->stopBulk();
+    if (links_.made() && running())
+        stopLinkedSend();
 }
 
 void TransmitDialog::languageChange()

@@ -1,23 +1,11 @@
 #include "addons/dialogs/transfer/transmittingdialog.h"
 
-#include "memapi/imemapi.h"
 #include "utilities/dialogs.h"
-#include "utilities/iterlavoicedata.h"
 #include "utilities/systemhelpers.h"
 
 #include <QCloseEvent>
 #include <QPointer>
 #include <QProgressBar>
-
-namespace {
-
-void StopSend(IMemAPI* api)
-{
-    if (auto* voices = api ? dynamic_cast<ITerlaVoiceData*>(api->MAPI_qself()) : nullptr)
-        voices->stopBulk();
-}
-
-} // namespace
 
 TransmittingDialog::TransmittingDialog(QWidget* parent, const QString& name, bool modal, Qt::WindowFlags flags)
     : BulkDialog(parent, name, "TransmittingDialog", modal, flags, ProgressRelay::EveryValue)
@@ -34,7 +22,7 @@ TransmittingDialog::TransmittingDialog(QWidget* parent, const QString& name, boo
 TransmittingDialog::~TransmittingDialog()
 {
     if (links_.made() && !completed_)
-        StopSend(links_.api());
+        stopLinkedSend();
 }
 
 void TransmittingDialog::languageChange()
@@ -89,7 +77,7 @@ void TransmittingDialog::runUntilSent()
         return;
     // Ended because the editor closes: the send does not run on without the window.
     if (!completed_ && links_.closingDown())
-        StopSend(links_.api());
+        stopLinkedSend();
     completed_ = true;
     endLinks();
     deleteLater();
