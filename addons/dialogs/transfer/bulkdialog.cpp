@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 
 BulkDialog::BulkDialog(QWidget* parent, const QString& name, const char* defaultName, bool modal,
@@ -28,6 +29,16 @@ void BulkDialog::relayError(int code)
 {
     if (code != 0)
         relay_->reportError(code);
+}
+
+bool BulkDialog::showReceived(QProgressBar* bar, int percent)
+{
+    stopTimeout();
+    bar->setValue(percent);
+    if (percent >= 100)
+        return true;
+    startTimeout(TransferTimes::NextProgressMs);
+    return false;
 }
 
 bool BulkDialog::runLinked(bool run)

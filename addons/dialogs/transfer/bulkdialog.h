@@ -13,6 +13,7 @@
 
 class IMemAPI;
 class QCloseEvent;
+class QProgressBar;
 class QPushButton;
 
 class BulkDialog : public QDialog {
@@ -59,6 +60,10 @@ protected:
         if (timer_)
             timer_->stop();
     }
+
+    // Shows a receive's progress value: true once it is complete, otherwise the time-out runs
+    // again for the next value.
+    bool showReceived(QProgressBar* bar, int percent);
 
     // Runs the window (when run is set) until it closes, then ends the links; false when the
     // window was deleted meanwhile.

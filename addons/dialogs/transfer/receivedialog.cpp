@@ -93,12 +93,8 @@ void ReceiveDialog::showProgress(int percent)
     // A value that comes after the request ended (time-out, stop, error) changes nothing.
     if (!running())
         return;
-    stopTimeout();
-    ReceiveProgressBar->setValue(percent);
-    if (percent < 100) {
-        startTimeout(TransferTimes::NextProgressMs);
+    if (!showReceived(ReceiveProgressBar, percent))
         return;
-    }
     GroupBox->setTitle(tr("Receive completed successfully"));
     showRunning(false);
 }

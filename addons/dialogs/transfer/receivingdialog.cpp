@@ -82,12 +82,8 @@ void ReceivingDialog::showProgress(int percent)
 {
     if (finished_)
         return;
-    stopTimeout();
-    ReceiveProgressBar->setValue(percent);
-    if (percent < 100) {
-        startTimeout(TransferTimes::NextProgressMs);
+    if (!showReceived(ReceiveProgressBar, percent))
         return;
-    }
     // The full bar stays a moment before the window goes.
     finish();
     closeTimer_->start(TransferTimes::CompletedCloseDelayMs);
