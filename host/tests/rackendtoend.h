@@ -1,7 +1,8 @@
 #pragma once
 // What the end-to-end tests of the editor's views share: terla-host in the test's process
 // with its simulated rack behind "Loopback 1", the device's parameter changes, the messages
-// the editor sent the rack, the bound controls it shows, and a user's clicks and drags.
+// the editor sent the rack, the bound controls it shows, its menu bar's items, and a user's
+// clicks and drags.
 #include "host/app/hostports.h"
 #include "host/tests/inprocesshost.h"
 #include "memapi/memproxy.h"
@@ -9,6 +10,9 @@
 #include "simdevice/simulatedrack.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -56,6 +60,13 @@ inline bool boundTo(QWidget* widget, int element, int instance, int parameter)
     auto* proxy = dynamic_cast<TMemProxy*>(widget);
     return proxy && proxy->isConnected() && proxy->element == element && proxy->instance == instance
         && proxy->parameter == parameter;
+}
+
+// The editor's memory API that a bound control talks to; null for any other widget.
+inline IMemAPI* memAPIOf(QWidget* control)
+{
+    auto* proxy = dynamic_cast<TMemProxy*>(control);
+    return proxy ? proxy->memAPI() : nullptr;
 }
 
 class RackEndToEnd : public InProcessHost {
@@ -115,6 +126,33 @@ protected:
         Control* found = nullptr;
         waitFor([&] { return (found = shownControl<Control>(name, part)) != nullptr; });
         return found;
+    }
+
+    // The menu bar of the program's window that holds the editor's menus; null before it has any.
+    QMenuBar* menuBar()
+    {
+        for (QMenuBar* bar : m_program->window().findChildren<QMenuBar*>()) {
+            if (!bar->actions().isEmpty())
+                return bar;
+        }
+        return nullptr;
+    }
+
+    // The item of a menu of the menu bar, by their texts; null when there is none.
+    QAction* menuItem(const QString& menu, const QString& item)
+    {
+        QMenuBar* bar = menuBar();
+        if (!bar)
+            return nullptr;
+        for (QAction* popup : bar->actions()) {
+            if (popup->text() != menu || !popup->menu())
+                continue;
+            for (QAction* action : popup->menu()->actions()) {
+                if (action->text() == item)
+                    return action;
+            }
+        }
+        return nullptr;
     }
 
     std::unique_ptr<HostProgram> m_program;

@@ -8,7 +8,10 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <QPolygonF>
+
 #include <functional>
+#include <initializer_list>
 #include <map>
 
 namespace WidgetImages {
@@ -27,12 +30,27 @@ QPen inkPen(qreal width = 1.0)
     return QPen(Ink, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
-QLinearGradient metalFill(const QRectF& box)
+// From top to bottom of the box.
+QLinearGradient verticalFill(const QRectF& box, const QColor& top, const QColor& bottom)
 {
     QLinearGradient fill(box.topLeft(), box.bottomLeft());
-    fill.setColorAt(0.0, Metal.lighter(150));
-    fill.setColorAt(1.0, Metal.darker(110));
+    fill.setColorAt(0.0, top);
+    fill.setColorAt(1.0, bottom);
     return fill;
+}
+
+QLinearGradient metalFill(const QRectF& box)
+{
+    return verticalFill(box, Metal.lighter(150), Metal.darker(110));
+}
+
+// The closed outline through the corners.
+QPainterPath outline(std::initializer_list<QPointF> corners)
+{
+    QPainterPath path;
+    path.addPolygon(QPolygonF(corners));
+    path.closeSubpath();
+    return path;
 }
 
 // A rack module seen from the front: the shape behind several icons.
@@ -43,49 +61,35 @@ void drawModule(QPainter& p, const QRectF& box)
     p.drawRoundedRect(box, 1.5, 1.5);
 }
 
+// A dark face with rounded corners, the ground of the mixer and compare icons.
+void drawFace(QPainter& p, const QRectF& box, qreal radius)
+{
+    p.setPen(inkPen());
+    p.setBrush(QColor(46, 49, 56));
+    p.drawRoundedRect(box, radius, radius);
+}
+
 void drawArrow(QPainter& p, QPointF from, QPointF to, const QColor& colour)
 {
     const QPointF d = to - from;
     const qreal length = std::max(1.0, std::hypot(d.x(), d.y()));
     const QPointF unit = d / length;
     const QPointF normal(-unit.y(), unit.x());
-    QPainterPath head;
-    head.moveTo(to);
-    head.lineTo(to - unit * 4.5 + normal * 3.5);
-    head.lineTo(to - unit * 4.5 - normal * 3.5);
-    head.closeSubpath();
+    const QPainterPath head = outline({to, to - unit * 4.5 + normal * 3.5, to - unit * 4.5 - normal * 3.5});
     p.setPen(QPen(colour.darker(160), 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(colour);
-    QPainterPath shaft;
-    shaft.moveTo(from + normal * 1.5);
-    shaft.lineTo(to - unit * 4.0 + normal * 1.5);
-    shaft.lineTo(to - unit * 4.0 - normal * 1.5);
-    shaft.lineTo(from - normal * 1.5);
-    shaft.closeSubpath();
+    const QPainterPath shaft = outline({from + normal * 1.5, to - unit * 4.0 + normal * 1.5,
+                                        to - unit * 4.0 - normal * 1.5, from - normal * 1.5});
     p.drawPath(shaft.united(head));
 }
 
 void paintOpen(QPainter& p)
 {
-    QPainterPath back;
-    back.moveTo(1.5, 3.5);
-    back.lineTo(6.0, 3.5);
-    back.lineTo(7.5, 5.0);
-    back.lineTo(13.5, 5.0);
-    back.lineTo(13.5, 13.5);
-    back.lineTo(1.5, 13.5);
-    back.closeSubpath();
     p.setPen(inkPen());
     p.setBrush(Amber.darker(130));
-    p.drawPath(back);
-    QPainterPath front;
-    front.moveTo(1.5, 13.5);
-    front.lineTo(4.0, 7.5);
-    front.lineTo(15.0, 7.5);
-    front.lineTo(13.5, 13.5);
-    front.closeSubpath();
+    p.drawPath(outline({{1.5, 3.5}, {6.0, 3.5}, {7.5, 5.0}, {13.5, 5.0}, {13.5, 13.5}, {1.5, 13.5}}));
     p.setBrush(Amber);
-    p.drawPath(front);
+    p.drawPath(outline({{1.5, 13.5}, {4.0, 7.5}, {15.0, 7.5}, {13.5, 13.5}}));
 }
 
 void paintSave(QPainter& p)
@@ -123,25 +127,27 @@ void paintSetup(QPainter& p)
     p.drawPath(gear);
 }
 
-void paintTransmit(QPainter& p)
+// A small module with its lamp lit and an arrow to or from it in the lamp's colour.
+void drawModuleTransfer(QPainter& p, QPointF from, QPointF to, const QColor& lamp)
 {
     drawModule(p, QRectF(0.5, 8.5, 9, 7));
-    p.fillRect(QRectF(2, 11, 2, 2), Green);
-    drawArrow(p, QPointF(5, 8), QPointF(15, 1.5), Green);
+    p.fillRect(QRectF(2, 11, 2, 2), lamp);
+    drawArrow(p, from, to, lamp);
+}
+
+void paintTransmit(QPainter& p)
+{
+    drawModuleTransfer(p, QPointF(5, 8), QPointF(15, 1.5), Green);
 }
 
 void paintReceive(QPainter& p)
 {
-    drawModule(p, QRectF(0.5, 8.5, 9, 7));
-    p.fillRect(QRectF(2, 11, 2, 2), Cyan);
-    drawArrow(p, QPointF(15, 1.5), QPointF(6, 9), Cyan);
+    drawModuleTransfer(p, QPointF(15, 1.5), QPointF(6, 9), Cyan);
 }
 
 void paintMixer(QPainter& p)
 {
-    p.setPen(inkPen());
-    p.setBrush(QColor(46, 49, 56));
-    p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 1.5, 1.5);
+    drawFace(p, QRectF(0.5, 0.5, 15, 15), 1.5);
     const qreal caps[] = {9.5, 4.5, 7.0};
     for (int n = 0; n < 3; ++n) {
         const qreal x = 3.5 + n * 4.5;
@@ -155,24 +161,11 @@ void paintMixer(QPainter& p)
 
 void paintEdit(QPainter& p)
 {
-    QPainterPath pencil;
-    pencil.moveTo(2, 14);
-    pencil.lineTo(3, 10);
-    pencil.lineTo(11, 2);
-    pencil.lineTo(14, 5);
-    pencil.lineTo(6, 13);
-    pencil.closeSubpath();
     p.setPen(inkPen());
     p.setBrush(Amber);
-    p.drawPath(pencil);
+    p.drawPath(outline({{2, 14}, {3, 10}, {11, 2}, {14, 5}, {6, 13}}));
     p.setBrush(QColor(230, 140, 140));
-    QPainterPath end;
-    end.moveTo(11, 2);
-    end.lineTo(14, 5);
-    end.lineTo(12.5, 6.5);
-    end.lineTo(9.5, 3.5);
-    end.closeSubpath();
-    p.drawPath(end);
+    p.drawPath(outline({{11, 2}, {14, 5}, {12.5, 6.5}, {9.5, 3.5}}));
 }
 
 void paintStore(QPainter& p)
@@ -184,9 +177,7 @@ void paintStore(QPainter& p)
 
 void paintCompare(QPainter& p)
 {
-    p.setPen(inkPen());
-    p.setBrush(QColor(46, 49, 56));
-    p.drawRoundedRect(QRectF(0.5, 2.5, 15, 11), 2, 2);
+    drawFace(p, QRectF(0.5, 2.5, 15, 11), 2);
     drawDotText(p, 2, 5, QStringLiteral("A"), Cyan);
     drawDotText(p, 9, 5, QStringLiteral("B"), Amber);
     p.setPen(QColor(150, 155, 165));
@@ -195,17 +186,9 @@ void paintCompare(QPainter& p)
 
 void paintMonitor(QPainter& p)
 {
-    QPainterPath speaker;
-    speaker.moveTo(1.5, 6);
-    speaker.lineTo(4.5, 6);
-    speaker.lineTo(8.5, 2.5);
-    speaker.lineTo(8.5, 13.5);
-    speaker.lineTo(4.5, 10);
-    speaker.lineTo(1.5, 10);
-    speaker.closeSubpath();
     p.setPen(inkPen());
     p.setBrush(metalFill(QRectF(0, 0, 16, 16)));
-    p.drawPath(speaker);
+    p.drawPath(outline({{1.5, 6}, {4.5, 6}, {8.5, 2.5}, {8.5, 13.5}, {4.5, 10}, {1.5, 10}}));
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(Green, 1.2, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(QRectF(6, 5, 6, 6), -50 * 16, 100 * 16);
@@ -263,11 +246,8 @@ QImage paintBadge(const QSize& size, const QString& upper, const QString& lower,
 {
     return paintIcon(size, [&](QPainter& p) {
         const QRectF box = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5);
-        QLinearGradient fill(box.topLeft(), box.bottomLeft());
-        fill.setColorAt(0.0, QColor(58, 62, 70));
-        fill.setColorAt(1.0, QColor(24, 26, 30));
         p.setPen(QPen(QColor(10, 10, 12), 1.0));
-        p.setBrush(fill);
+        p.setBrush(verticalFill(box, QColor(58, 62, 70), QColor(24, 26, 30)));
         p.drawRoundedRect(box, 4, 4);
         p.setPen(QPen(accent, 1.5));
         p.setBrush(Qt::NoBrush);
@@ -293,10 +273,7 @@ QImage paintApplicationIcon(int side)
         // A 1U module with a display and two knobs.
         const QRectF body(0.5, 3.5, 15, 9);
         p.setPen(QPen(QColor(10, 10, 12), 1.0 / s));
-        QLinearGradient fill(body.topLeft(), body.bottomLeft());
-        fill.setColorAt(0.0, QColor(78, 83, 94));
-        fill.setColorAt(1.0, QColor(30, 32, 37));
-        p.setBrush(fill);
+        p.setBrush(verticalFill(body, QColor(78, 83, 94), QColor(30, 32, 37)));
         p.drawRoundedRect(body, 1.2, 1.2);
         p.setBrush(QColor(20, 60, 80));
         p.setPen(QPen(Cyan, 0.6));

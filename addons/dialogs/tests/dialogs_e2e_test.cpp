@@ -2,9 +2,8 @@
 // loopback driver with the simulated rack: the menu bar's add-on menus, the toolbar beside
 // the mixer, and saving and opening a document through the File menu with the file dialogs
 // answered by the test.
-#include "host/tests/inprocesshost.h"
+#include "host/tests/rackendtoend.h"
 #include "memapi/imemapi.h"
-#include "memapi/memproxy.h"
 #include "platform/tests/filesizelimit.h"
 #include "utilities/dialogscript.h"
 #include "widgets/fader.h"
@@ -21,8 +20,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include <memory>
-
 #include <atomic>
 
 namespace {
@@ -37,7 +34,7 @@ constexpr int16_t Part2 = 1;
 // A multi document of the shipped definitions.
 constexpr qint64 DocumentSize = 236743;
 
-class DialogsEndToEnd : public InProcessHost {
+class DialogsEndToEnd : public RackEndToEnd {
 protected:
     // Starts terla-host's parts; true once the mixer shows and start-up's offer to receive
     // the preset voices has been turned down, so that it takes none of a test's answers.
@@ -50,58 +47,19 @@ protected:
                 offered = true;
             return NS_Utilities::defaultDialogAnswer(request);
         });
-        m_program = start();
-        return m_program && volumeFader() && waitFor([&] { return offered.load(); });
+        return RackEndToEnd::startProgram(
+            [&] { return shownControl<CFader>("ChannelFader", Part2) && offered.load(); });
     }
 
-    CFader* volumeFader()
-    {
-        CFader* found = nullptr;
-        waitFor([&] {
-            for (QWidget* widget : QApplication::allWidgets()) {
-                auto* proxy = dynamic_cast<TMemProxy*>(widget);
-                if (widget->objectName() == QLatin1String("ChannelFader") && proxy && proxy->isConnected()
-                    && proxy->instance == Part2)
-                    found = dynamic_cast<CFader*>(widget);
-            }
-            return found != nullptr;
-        });
-        return found;
-    }
+    CFader* volumeFader() { return control<CFader>("ChannelFader", Part2); }
 
-    IMemAPI* memApi() { return dynamic_cast<TMemProxy*>(static_cast<QWidget*>(volumeFader()))->memAPI(); }
+    IMemAPI* memApi() { return memAPIOf(volumeFader()); }
 
     bool setVolume(int value)
     {
         return memApi()->MAPI_setValue(MixPart, VolumeParameter, Part2, value, 0, 0) == S_OK;
     }
     int volume() { return memApi()->MAPI_getValue(MixPart, VolumeParameter, Part2, 0, nullptr); }
-
-    QMenuBar* menuBar()
-    {
-        for (QMenuBar* bar : m_program->window().findChildren<QMenuBar*>()) {
-            if (!bar->actions().isEmpty())
-                return bar;
-        }
-        return nullptr;
-    }
-
-    // The item of the menu bar's popup, by their texts.
-    QAction* menuItem(const QString& menu, const QString& item)
-    {
-        QMenuBar* bar = menuBar();
-        if (!bar)
-            return nullptr;
-        for (QAction* popup : bar->actions()) {
-            if (popup->text() != menu || !popup->menu())
-                continue;
-            for (QAction* action : popup->menu()->actions()) {
-                if (action->text() == item)
-                    return action;
-            }
-        }
-        return nullptr;
-    }
 
     QString documentLabel()
     {
@@ -140,8 +98,6 @@ protected:
     }
 
     QString inHome(const char* name) const { return m_home.filePath(QString::fromLatin1(name)); }
-
-    std::unique_ptr<HostProgram> m_program;
 };
 
 TEST_F(DialogsEndToEnd, TheMenuBarHoldsFileSetupWindowsAndHelpWithTheirItemsInOrder)

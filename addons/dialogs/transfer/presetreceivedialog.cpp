@@ -1,7 +1,6 @@
 #include "addons/dialogs/transfer/presetreceivedialog.h"
 
 #include "addons/dialogs/transfer/bulkerrortext.h"
-#include "addons/dialogs/transfer/transfertimes.h"
 #include "memapi/imemapi.h"
 #include "utilities/dialogs.h"
 #include "utilities/iprefsquery.h"
@@ -13,14 +12,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpacerItem>
-#include <QTimer>
 
 PresetReceiveDialog::PresetReceiveDialog(QWidget* parent, const QString& name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
-    , relay_(new ProgressRelay(ProgressRelay::EveryValue))
+    : BulkDialog(parent, name, "PresetReceiveDialog", modal, flags, ProgressRelay::EveryValue)
 {
-    setObjectName(name.isEmpty() ? QStringLiteral("PresetReceiveDialog") : name);
-    setModal(modal);
     setCursor(Qt::ArrowCursor);
     setMinimumSize(303, 237);
 
@@ -74,8 +69,6 @@ PresetReceiveDialog::PresetReceiveDialog(QWidget* parent, const QString& name, b
     connect(StopButton, &QPushButton::clicked, this, &PresetReceiveDialog::stopTransfer);
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
     connect(SetupButton, &QPushButton::clicked, this, &PresetReceiveDialog::launchSetup);
-    connect(relay_.get(), &ProgressRelay::progress, this, &PresetReceiveDialog::showProgress);
-    connect(relay_.get(), &ProgressRelay::error, this, &PresetReceiveDialog::showError);
     init();
 }
 
@@ -108,10 +101,7 @@ void PresetReceiveDialog::languageChange()
 void PresetReceiveDialog::execute()
 {
     setFixedSize(size());
-    if (!timer_) {
-        timer_ = TransferTimes::makeRequestTimeout(this);
-        connect(timer_, &QTimer::timeout, this, &PresetReceiveDialog::timeout);
-    }
+    makeTimeout(&PresetReceiveDialog::timeout);
     QPointer<PresetReceiveDialog> self(this);
     if (IMemAPI* api = memAPI()) {
         links_.make(api, this,
@@ -128,12 +118,10 @@ void PresetReceiveDialog::execute()
         return;
     // Closed while receiving (Escape, the window's close button): the request stops.
     if (links_.made() && running()) {
-        if (timer_)
-            timer_->stop();
+        stopTimeout();
         emit stopBulkTransfer();
     }
-    links_.undo();
-    relay_->close();
+    endLinks();
     deleteLater();
 }
 
@@ -141,14 +129,11 @@ void PresetReceiveDialog::StartTransfer()
 {
     if (!NS_Utilities::mainThreadRunning())
         return;
-    CloseButton->setEnabled(false);
-    SetupButton->setEnabled(false);
-    StopButton->show();
-    StartButton->hide();
+    showRunning(true, StartButton, StopButton, {CloseButton, SetupButton});
     ReceiveProgressBar->show();
     Status->hide();
     relay_->reopen();
-    timer_->start(TransferTimes::FirstProgressMs);
+    startTimeout(TransferTimes::FirstProgressMs);
     emit startBulkTransfer();
 }
 
@@ -157,36 +142,27 @@ void PresetReceiveDialog::stopTransfer()
     if (!NS_Utilities::mainThreadRunning())
         return;
     // A stopped request is not timed out later.
-    if (timer_)
-        timer_->stop();
-    SetupButton->setEnabled(true);
-    CloseButton->setEnabled(true);
-    StopButton->hide();
-    StartButton->show();
+    stopTimeout();
+    becomeIdle();
     emit stopBulkTransfer();
-}
-
-void PresetReceiveDialog::setProgress(int percent)
-{
-    relay_->reportProgress(percent);
 }
 
 void PresetReceiveDialog::showProgress(int percent)
 {
     if (!running())
         return;
-    if (timer_)
-        timer_->stop();
+    stopTimeout();
     ReceiveProgressBar->setValue(percent);
     if (percent != 100) {
-        if (timer_)
-            timer_->start(TransferTimes::FirstProgressMs);
+        startTimeout(TransferTimes::FirstProgressMs);
         return;
     }
-    SetupButton->setEnabled(true);
-    CloseButton->setEnabled(true);
-    StartButton->show();
-    StopButton->hide();
+    becomeIdle();
+}
+
+void PresetReceiveDialog::becomeIdle()
+{
+    showRunning(false, StartButton, StopButton, {CloseButton, SetupButton});
 }
 
 void PresetReceiveDialog::timeout()
@@ -201,9 +177,7 @@ void PresetReceiveDialog::timeout()
 
 void PresetReceiveDialog::getBulkRcvError(int code)
 {
-    if (code == 0)
-        return;
-    relay_->reportError(code);
+    relayError(code);
 }
 
 void PresetReceiveDialog::showError(int code)

@@ -1,11 +1,8 @@
 #include "addons/dialogs/transfer/receivedialog.h"
 
 #include "addons/dialogs/transfer/bulkerrortext.h"
-#include "addons/dialogs/transfer/transfertimes.h"
 #include "addons/dialogs/transfer/labelfit.h"
 #include "addons/dialogs/transfer/transfertypes.h"
-#include "addons/dialogs/transfer/typepanel.h"
-#include "utilities/dialogs.h"
 #include "utilities/systemhelpers.h"
 
 #include <QCloseEvent>
@@ -13,37 +10,19 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 
 ReceiveDialog::ReceiveDialog(QWidget* parent, const QString& name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
-    , relay_(new ProgressRelay(ProgressRelay::Coalescing))
+    : TypeDialog(parent, name, "ReceiveDialog", modal, flags, ProgressRelay::Coalescing,
+                 {"ReceiveTypeLabel", "ReceiveTypeComboBox", "ReceiveProgressBar", 70, 89})
+    , ReceiveTypeLabel(panel_.label)
+    , ReceiveTypeComboBox(panel_.combo)
+    , ReceiveProgressBar(panel_.bar)
 {
-    setObjectName(name.isEmpty() ? QStringLiteral("ReceiveDialog") : name);
-    setModal(modal);
     setMinimumSize(313, 212);
-
-    const TypePanel panel
-        = buildTypePanel(this, {"ReceiveTypeLabel", "ReceiveTypeComboBox", "ReceiveProgressBar", 70, 89});
-    ReceiveTypeLabel = panel.label;
-    ReceiveTypeComboBox = panel.combo;
-    GroupBox = panel.group;
-    ReceiveProgressBar = panel.bar;
-    StartButton = panel.start;
-    StopButton = panel.stop;
-    CloseButton = panel.close;
     languageChange();
     resize(minimumSize());
-
-    connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
-    connect(StartButton, &QPushButton::clicked, this, &ReceiveDialog::StartTransfer);
-    connect(StopButton, &QPushButton::clicked, this, &ReceiveDialog::stopTransfer);
-
-    connect(relay_.get(), &ProgressRelay::progress, this, &ReceiveDialog::showProgress);
-    connect(relay_.get(), &ProgressRelay::error, this, &ReceiveDialog::showError);
 }
 
 ReceiveDialog::~ReceiveDialog()
@@ -69,46 +48,25 @@ void ReceiveDialog::execute()
     if (layout())
         layout()->setSizeConstraint(QLayout::SetFixedSize);
     setFixedSize(size());
-    if (!timer_) {
-        timer_ = TransferTimes::makeRequestTimeout(this);
-        connect(timer_, &QTimer::timeout, this, &ReceiveDialog::timeout);
-    }
-    if (IMemAPI* api = memAPI()) {
-        ReceiveProgressBar->setTextVisible(true);
-        links_.make(api, this,
-                    {{CompanionLink::ToCompanion, "2startBulkTransfer(int)", "1requestUserVoiceBulk(int)"},
-                     {CompanionLink::ToCompanion, "2stopBulkTransfer()", "1cancelBulkReceive()"},
-                     {CompanionLink::ToCompanion, "2startPresetTransfer()", "1requestPresetVoiceBulk()"},
-                     {CompanionLink::ToCompanion, "2timeoutBulkReceive()", "1stopBulkRequest()"},
-                     {CompanionLink::ToCompanion, "2updateBulk()", "1updateRemote()"},
-                     {CompanionLink::FromCompanion, "2bulkProgressChanged(int)", "1setProgress(int)"},
-                     {CompanionLink::FromCompanion, "2bulkRcvErrorOccurred(int)", "1getBulkRcvError(int)"}});
-        ReceiveTypeComboBox->clear();
-        ReceiveTypeComboBox->addItems(TransferTypes::texts(api, TransferTypes::ReceiveKind));
-        ReceiveTypeComboBox->setCurrentIndex(0);
-        StopButton->hide();
-        QPointer<ReceiveDialog> self(this);
-        NS_Utilities::execDialog(this);
-        if (!self)
-            return;
-        links_.undo();
-        relay_->close();
-    }
-    deleteLater();
+    makeTimeout(&ReceiveDialog::timeout);
+    runChoosing(TransferTypes::ReceiveKind,
+                {{CompanionLink::ToCompanion, "2startBulkTransfer(int)", "1requestUserVoiceBulk(int)"},
+                 {CompanionLink::ToCompanion, "2stopBulkTransfer()", "1cancelBulkReceive()"},
+                 {CompanionLink::ToCompanion, "2startPresetTransfer()", "1requestPresetVoiceBulk()"},
+                 {CompanionLink::ToCompanion, "2timeoutBulkReceive()", "1stopBulkRequest()"},
+                 {CompanionLink::ToCompanion, "2updateBulk()", "1updateRemote()"},
+                 {CompanionLink::FromCompanion, "2bulkProgressChanged(int)", "1setProgress(int)"},
+                 {CompanionLink::FromCompanion, "2bulkRcvErrorOccurred(int)", "1getBulkRcvError(int)"}});
 }
 
 void ReceiveDialog::StartTransfer()
 {
     if (!NS_Utilities::mainThreadRunning() || ReceiveTypeComboBox->count() == 0)
         return;
-    StartButton->hide();
-    StopButton->show();
-    CloseButton->setEnabled(false);
-    ReceiveTypeComboBox->setEnabled(false);
+    showRunning(true);
     GroupBox->setTitle(tr("Receiving..."));
     relay_->reopen();
-    if (timer_)
-        timer_->start(TransferTimes::FirstProgressMs);
+    startTimeout(TransferTimes::FirstProgressMs);
     const int selected = ReceiveTypeComboBox->currentIndex();
     if (selected == ReceiveTypeComboBox->count() - 1)
         emit startPresetTransfer();
@@ -125,15 +83,9 @@ void ReceiveDialog::stopTransfer()
         emit timeoutBulkReceive();
     else
         emit stopBulkTransfer();
-    if (timer_)
-        timer_->stop();
+    stopTimeout();
     ReceiveProgressBar->setValue(0);
-    becomeIdle();
-}
-
-void ReceiveDialog::setProgress(int percent)
-{
-    relay_->reportProgress(percent);
+    showRunning(false);
 }
 
 void ReceiveDialog::showProgress(int percent)
@@ -141,36 +93,27 @@ void ReceiveDialog::showProgress(int percent)
     // A value that comes after the request ended (time-out, stop, error) changes nothing.
     if (!running())
         return;
-    if (timer_)
-        timer_->stop();
-    ReceiveProgressBar->setValue(percent);
-    if (percent < 100) {
-        if (timer_)
-            timer_->start(TransferTimes::NextProgressMs);
+    if (!showReceived(ReceiveProgressBar, percent))
         return;
-    }
     GroupBox->setTitle(tr("Receive completed successfully"));
-    becomeIdle();
+    showRunning(false);
 }
 
 void ReceiveDialog::getBulkRcvError(int code)
 {
-    if (code == 0)
-        return;
-    relay_->reportError(code);
+    relayError(code);
 }
 
 void ReceiveDialog::showError(int code)
 {
     if (code == 0 || !running())
         return;
-    if (timer_)
-        timer_->stop();
+    stopTimeout();
     emit stopBulkTransfer();
     const QString text = BulkErrorText::of(code);
     if (!text.isEmpty())
         GroupBox->setTitle(text);
-    becomeIdle();
+    showRunning(false);
 }
 
 void ReceiveDialog::timeout()
@@ -179,37 +122,19 @@ void ReceiveDialog::timeout()
         return;
     emit timeoutBulkReceive();
     GroupBox->setTitle(BulkErrorText::timeout());
-    becomeIdle();
-}
-
-void ReceiveDialog::becomeIdle()
-{
-    CloseButton->setEnabled(true);
-    ReceiveTypeComboBox->setEnabled(true);
-    StartButton->show();
-    StopButton->hide();
+    showRunning(false);
 }
 
 void ReceiveDialog::closeEvent(QCloseEvent* event)
 {
+    if (refuseClose(event, running()))
+        return;
     if (running()) {
-        if (!links_.closingDown()) {
-            event->ignore();
-            return;
-        }
         // The editor closes: the request stops and the window ends.
-        if (timer_)
-            timer_->stop();
+        stopTimeout();
         emit stopBulkTransfer();
-        becomeIdle();
+        showRunning(false);
     }
-    event->accept();
     emit updateBulk();
-    QDialog::done(QDialog::Rejected);
-}
-
-void ReceiveDialog::reject()
-{
-    if (NS_Utilities::mainThreadRunning())
-        close();
+    acceptClose(event);
 }

@@ -1,7 +1,6 @@
 #include "addons/dialogs/transfer/receivingdialog.h"
 
 #include "addons/dialogs/transfer/bulkerrortext.h"
-#include "addons/dialogs/transfer/transfertimes.h"
 #include "utilities/dialogs.h"
 #include "utilities/systemhelpers.h"
 
@@ -21,11 +20,8 @@ QString messageCaption()
 } // namespace
 
 ReceivingDialog::ReceivingDialog(QWidget* parent, const QString& name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
-    , relay_(new ProgressRelay(ProgressRelay::Coalescing))
+    : BulkDialog(parent, name, "ReceivingDialog", modal, flags, ProgressRelay::Coalescing)
 {
-    setObjectName(name.isEmpty() ? QStringLiteral("ReceivingDialog") : name);
-    setModal(modal);
     setAcceptDrops(false);
     setMinimumSize(332, 108);
     groupBox6 = new QGroupBox(this);
@@ -43,8 +39,6 @@ ReceivingDialog::ReceivingDialog(QWidget* parent, const QString& name, bool moda
     closeTimer_->setObjectName(QStringLiteral("completedClose"));
     closeTimer_->setSingleShot(true);
     connect(closeTimer_, &QTimer::timeout, this, &ReceivingDialog::closeNow);
-    connect(relay_.get(), &ProgressRelay::progress, this, &ReceivingDialog::showProgress);
-    connect(relay_.get(), &ProgressRelay::error, this, &ReceivingDialog::showError);
 }
 
 ReceivingDialog::~ReceivingDialog()
@@ -62,10 +56,7 @@ void ReceivingDialog::languageChange()
 void ReceivingDialog::execute()
 {
     setFixedSize(size());
-    if (!timer_) {
-        timer_ = TransferTimes::makeRequestTimeout(this);
-        connect(timer_, &QTimer::timeout, this, &ReceivingDialog::timeout);
-    }
+    makeTimeout(&ReceivingDialog::timeout);
     IMemAPI* api = memAPI();
     if (api) {
         links_.make(api, this,
@@ -77,37 +68,22 @@ void ReceivingDialog::execute()
         mayClose_ = false;
         relay_->reopen();
         showProgress(0);
-        timer_->start(TransferTimes::FirstProgressMs);
+        startTimeout(TransferTimes::FirstProgressMs);
         QPointer<ReceivingDialog> self(this);
         emit startBulkTransfer();
         // A request that ended while it was made (an error at once) leaves nothing to run.
-        if (self && !finished_)
-            NS_Utilities::execDialog(this);
-        if (!self)
+        if (!self || !runLinked(!finished_))
             return;
-        links_.undo();
-        relay_->close();
     }
     deleteLater();
-}
-
-void ReceivingDialog::setProgress(int percent)
-{
-    relay_->reportProgress(percent);
 }
 
 void ReceivingDialog::showProgress(int percent)
 {
     if (finished_)
         return;
-    if (timer_)
-        timer_->stop();
-    ReceiveProgressBar->setValue(percent);
-    if (percent < 100) {
-        if (timer_)
-            timer_->start(TransferTimes::NextProgressMs);
+    if (!showReceived(ReceiveProgressBar, percent))
         return;
-    }
     // The full bar stays a moment before the window goes.
     finish();
     closeTimer_->start(TransferTimes::CompletedCloseDelayMs);
@@ -115,9 +91,7 @@ void ReceivingDialog::showProgress(int percent)
 
 void ReceivingDialog::getBulkRcvError(int code)
 {
-    if (code == 0)
-        return;
-    relay_->reportError(code);
+    relayError(code);
 }
 
 void ReceivingDialog::showError(int code)
@@ -151,8 +125,7 @@ void ReceivingDialog::timeout()
 void ReceivingDialog::finish()
 {
     finished_ = true;
-    if (timer_)
-        timer_->stop();
+    stopTimeout();
     relay_->close();
 }
 
@@ -164,18 +137,15 @@ void ReceivingDialog::closeNow()
 
 void ReceivingDialog::closeEvent(QCloseEvent* event)
 {
+    if (refuseClose(event, !mayClose_))
+        return;
     if (!mayClose_) {
-        if (!links_.closingDown()) {
-            event->ignore();
-            return;
-        }
         // The editor closes: the request stops and the window ends.
         finish();
         emit stopBulkTransfer();
         mayClose_ = true;
     }
-    event->accept();
-    QDialog::done(QDialog::Rejected);
+    acceptClose(event);
 }
 
 void ReceivingDialog::reject()

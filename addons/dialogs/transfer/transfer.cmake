@@ -1,5 +1,6 @@
 # The transfer dialogs: setup, bulk receive and bulk transmit, and the monitor windows.
 target_sources(terla_dialogs_core PRIVATE
+  transfer/bulkdialog.cpp
   transfer/companionlinks.cpp
   transfer/labelfit.cpp
   transfer/presetreceivedialog.cpp
@@ -12,6 +13,7 @@ target_sources(terla_dialogs_core PRIVATE
   transfer/transmitdialog.cpp
   transfer/transmittingdialog.cpp
   transfer/transmitprogressieditorextensions.cpp
+  transfer/typedialog.cpp
   transfer/typepanel.cpp)
 target_link_libraries(terla_dialogs_core PUBLIC rack_xdk21_transport rack_xdk21_qtkvbserver)
 terla_add_test(dialogs_transfer_tests

@@ -2,6 +2,8 @@
 
 #include "memapi/imemapi.h"
 
+#include <QComboBox>
+
 QStringList TransferTypes::texts(IMemAPI* api, int kind)
 {
     QStringList texts;
@@ -14,4 +16,11 @@ QStringList TransferTypes::texts(IMemAPI* api, int kind)
         texts.append(text);
     }
     return texts;
+}
+
+void TransferTypes::offer(QComboBox* combo, IMemAPI* api, int kind)
+{
+    combo->clear();
+    combo->addItems(texts(api, kind));
+    combo->setCurrentIndex(0);
 }

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class IMemAPI;
+class QComboBox;
 
 namespace TransferTypes {
 
@@ -14,5 +15,7 @@ inline constexpr int TransmitKind = 4;
 inline constexpr int MaxCount = 90;
 
 QStringList texts(IMemAPI* api, int kind);
+// Replaces the combo's items with the texts and selects the first.
+void offer(QComboBox* combo, IMemAPI* api, int kind);
 
 } // namespace TransferTypes

@@ -1,32 +1,15 @@
 #include "addons/dialogs/transfer/transmittingdialog.h"
 
-#include "memapi/imemapi.h"
-
-#include <QObject>
 #include "utilities/dialogs.h"
-#include "utilities/iterlavoicedata.h"
 #include "utilities/systemhelpers.h"
 
 #include <QCloseEvent>
 #include <QPointer>
 #include <QProgressBar>
 
-namespace {
-
-void StopSend(IMemAPI* api)
-{
-    if (auto* voices = api ? dynamic_cast<ITerlaVoiceData*>(api->MAPI_qself()) : nullptr)
-        voices->stopBulk();
-}
-
-} // namespace
-
 TransmittingDialog::TransmittingDialog(QWidget* parent, const QString& name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
-    , relay_(new ProgressRelay(ProgressRelay::EveryValue))
+    : BulkDialog(parent, name, "TransmittingDialog", modal, flags, ProgressRelay::EveryValue)
 {
-    setObjectName(name.isEmpty() ? QStringLiteral("TransmittingDialog") : name);
-    setModal(modal);
     setMinimumSize(340, 77);
     TransmitProgressBar = new QProgressBar(this);
     TransmitProgressBar->setObjectName(QStringLiteral("TransmitProgressBar"));
@@ -34,13 +17,12 @@ TransmittingDialog::TransmittingDialog(QWidget* parent, const QString& name, boo
     TransmitProgressBar->setValue(0);
     languageChange();
     resize(minimumSize());
-    connect(relay_.get(), &ProgressRelay::progress, this, &TransmittingDialog::showProgress);
 }
 
 TransmittingDialog::~TransmittingDialog()
 {
     if (links_.made() && !completed_)
-        StopSend(links_.api());
+        stopLinkedSend();
 }
 
 void TransmittingDialog::languageChange()
@@ -55,10 +37,7 @@ void TransmittingDialog::execute()
         links_.make(api, this,
                     {{CompanionLink::ToCompanion, "2startBulkTransfer()", "1sendMultiBulk()"},
                      {CompanionLink::FromCompanion, "2bulkProgressChanged(int)", "1setProgress(int)"}});
-        completed_ = false;
-        mayClose_ = false;
-        relay_->reopen();
-        showProgress(0);
+        beginSend();
         emit startBulkTransfer();
         runUntilSent();
         return;
@@ -73,15 +52,20 @@ void TransmittingDialog::transmit()
     setFixedSize(size());
     if (IMemAPI* api = memAPI()) {
         links_.make(api, this, {{CompanionLink::FromCompanion, "2bulkProgressChanged(int)", "1setProgress(int)"}});
-        completed_ = false;
-        mayClose_ = false;
-        relay_->reopen();
-        showProgress(0);
+        beginSend();
         startTransmit();
         runUntilSent();
         return;
     }
     deleteLater();
+}
+
+void TransmittingDialog::beginSend()
+{
+    completed_ = false;
+    mayClose_ = false;
+    relay_->reopen();
+    showProgress(0);
 }
 
 void TransmittingDialog::runUntilSent()
@@ -93,16 +77,10 @@ void TransmittingDialog::runUntilSent()
         return;
     // Ended because the editor closes: the send does not run on without the window.
     if (!completed_ && links_.closingDown())
-        StopSend(links_.api());
+        stopLinkedSend();
     completed_ = true;
-    links_.undo();
-    relay_->close();
+    endLinks();
     deleteLater();
-}
-
-void TransmittingDialog::setProgress(int percent)
-{
-    relay_->reportProgress(percent);
 }
 
 void TransmittingDialog::showProgress(int percent)
@@ -119,11 +97,8 @@ void TransmittingDialog::showProgress(int percent)
 
 void TransmittingDialog::closeEvent(QCloseEvent* event)
 {
-    if (!mayClose_ && !links_.closingDown()) {
-        event->ignore();
+    if (refuseClose(event, !mayClose_))
         return;
-    }
     mayClose_ = true;
-    event->accept();
-    QDialog::done(QDialog::Rejected);
+    acceptClose(event);
 }

@@ -1,21 +1,15 @@
 #pragma once
 // "Transmit Multi Bulk": sends the whole multi at once and closes by itself at 100 %. The
 // monitor windows reuse it for the sends that the voice compare mode starts.
-#include "addons/dialogs/transfer/companionlinks.h"
-#include "addons/dialogs/transfer/progressrelay.h"
+#include "addons/dialogs/transfer/bulkdialog.h"
 
-#include <QDialog>
-
-class IMemAPI;
 class QProgressBar;
 
-class TransmittingDialog : public QDialog {
+class TransmittingDialog : public BulkDialog {
     Q_OBJECT
 public:
     TransmittingDialog(QWidget* parent, const QString& name, bool modal, Qt::WindowFlags flags);
     ~TransmittingDialog() override;
-
-    virtual IMemAPI* memAPI() { return nullptr; }
 
     QProgressBar* TransmitProgressBar;
 
@@ -25,8 +19,6 @@ public slots:
     virtual void transmit();
     // Empty here: the monitor windows start their send.
     virtual void startTransmit() {}
-    // Any thread.
-    virtual void setProgress(int percent);
     virtual void languageChange();
 
 signals:
@@ -34,14 +26,14 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showProgress(int percent) override;
 
 private:
+    // A send starts: the bar at 0 and the window held open until it completes.
+    void beginSend();
     // Runs the window once the send started; the send may have completed already.
     void runUntilSent();
-    void showProgress(int percent);
 
     bool mayClose_ = true;
     bool completed_ = false;
-    ProgressRelayPtr relay_;
-    CompanionLinks links_;
 };

@@ -1,13 +1,9 @@
 // The transfer dialogs as a user runs them: terla-host's parts in this process on the
 // loopback driver, with terla-host's simulated rack behind "Loopback 1". Each dialog is
 // run with the event loop going while the test plays the user.
-#include "host/app/hostports.h"
-#include "host/tests/inprocesshost.h"
+#include "host/tests/rackendtoend.h"
 #include "memapi/imemapi.h"
-#include "memapi/memproxy.h"
-#include "platform/midiloopback.h"
 #include "simdevice/rackmemory.h"
-#include "simdevice/simulatedrack.h"
 #include "utilities/configkeys.h"
 #include "utilities/dialogscript.h"
 #include "utilities/iterlavoicedata.h"
@@ -25,7 +21,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -34,7 +29,6 @@ namespace {
 constexpr uint8_t MixPart = 0x37;
 constexpr uint8_t VolumeParameter = 0x0D;
 constexpr uint8_t PanParameter = 0x0E;
-constexpr int RackPair = 0;
 constexpr int SecondPair = 1;
 // Stored normal voices of the first user bank.
 constexpr uint8_t NormalUser1 = 0x00;
@@ -54,7 +48,7 @@ MultiImage multiOf(const SimulatedRack& rack)
     return image;
 }
 
-class TransferEndToEnd : public InProcessHost {
+class TransferEndToEnd : public RackEndToEnd {
 protected:
     void TearDown() override
     {
@@ -67,57 +61,16 @@ protected:
     // Starts terla-host; true once the mixer shows.
     bool startProgram()
     {
-        m_program = start();
-        if (!m_program || !(m_api = editorApi()))
-            return false;
-        midiLoopback().takeSent(RackPair);
-        return true;
+        return RackEndToEnd::startProgram(
+            [this] { return (m_api = memAPIOf(shownControl<QDial>("ChPan", 0))) != nullptr; });
     }
-
-    SimulatedRack& rack() { return m_program->ports().rack(); }
 
     // A strip's pan knob once the mixer shows it, bound to the editor.
-    QDial* pan(int part)
-    {
-        QDial* found = nullptr;
-        waitFor([&] {
-            for (QWidget* widget : QApplication::allWidgets()) {
-                auto* proxy = dynamic_cast<TMemProxy*>(widget);
-                if (widget->objectName() == QLatin1String("ChPan") && proxy && proxy->isConnected()
-                    && proxy->instance == part && widget->isVisible())
-                    found = qobject_cast<QDial*>(widget);
-            }
-            return found != nullptr;
-        });
-        return found;
-    }
-
-    IMemAPI* editorApi()
-    {
-        QDial* knob = pan(0);
-        return knob ? dynamic_cast<TMemProxy*>(static_cast<QWidget*>(knob))->memAPI() : nullptr;
-    }
+    QDial* pan(int part) { return control<QDial>("ChPan", part); }
 
     int editorValue(uint8_t element, uint8_t parameter, uint8_t instance)
     {
         return m_api->MAPI_getValue(element, parameter, instance, 0, nullptr);
-    }
-
-    // The item of a menu of the editor's menu bar.
-    static QAction* menuItem(const QString& menu, const QString& item)
-    {
-        for (QWidget* widget : QApplication::allWidgets()) {
-            auto* bar = qobject_cast<QMenuBar*>(widget);
-            for (QAction* top : bar ? bar->actions() : QList<QAction*>()) {
-                if (top->text() != menu || !top->menu())
-                    continue;
-                for (QAction* action : top->menu()->actions()) {
-                    if (action->text() == item)
-                        return action;
-                }
-            }
-        }
-        return nullptr;
     }
 
     // Answers the next modal run of the named dialog: the event loop runs while the scenario
@@ -163,7 +116,6 @@ protected:
         EXPECT_TRUE(m_running) << "the keys opened the dialog";
     }
 
-    std::unique_ptr<HostProgram> m_program;
     IMemAPI* m_api = nullptr;
     std::unique_ptr<NS_Utilities::DialogScript> m_script;
     std::vector<QString> m_boxes;
@@ -267,9 +219,7 @@ TEST_F(TransferEndToEnd, ASilentRackTimesOutAndLeavesTheEditorsMemory)
     whileShown("ReceivingDialog", [&](QDialog* dialog) {
         bool requested = false;
         EXPECT_TRUE(waitFor([&] {
-            const std::vector<LoopbackMessage> sent = midiLoopback().takeSent(RackPair);
-            requested = requested
-                || std::any_of(sent.begin(), sent.end(), [](const LoopbackMessage& m) { return !m.isShort; });
+            requested = requested || !sentSystemExclusive().isEmpty();
             return requested;
         })) << "the request went out";
         QTimer* timeout = dialog->findChild<QTimer*>("receiveTimeout");
