@@ -8,14 +8,17 @@
 #include "memapi/memproxy.h"
 #include "platform/midiloopback.h"
 #include "simdevice/simulatedrack.h"
+#include "utilities/dialogscript.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QTest>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -74,12 +77,21 @@ protected:
     // The rack's pair: "Loopback 1".
     static constexpr int RackPair = 0;
 
-    // Starts terla-host; true once the page shows and `ready` holds, with what the editor
-    // sent the rack until then taken away.
+    // Starts terla-host; true once the page shows, `ready` holds and start-up's offer to
+    // receive the preset voices (a modal dialog shortly after the windows open) has been
+    // turned down, so that it takes none of a test's answers; what the editor sent the rack
+    // until then is taken away.
     bool startProgram(const std::function<bool()>& ready = [] { return true; })
     {
+        std::atomic<bool> offered {false};
+        NS_Utilities::DialogScript declinePresets([&offered](const NS_Utilities::DialogRequest& request) {
+            if (request.kind == NS_Utilities::DialogKind::ModalRun && request.dialog
+                && request.dialog->objectName() == QLatin1String("PresetReceiveDialog"))
+                offered = true;
+            return NS_Utilities::defaultDialogAnswer(request);
+        });
         m_program = start();
-        if (!m_program || !waitFor(ready))
+        if (!m_program || !waitFor([&] { return ready() && offered.load(); }))
             return false;
         midiLoopback().takeSent(RackPair);
         return true;

@@ -20,8 +20,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include <atomic>
-
 namespace {
 
 using NS_Utilities::DialogKind;
@@ -36,19 +34,10 @@ constexpr qint64 DocumentSize = 236743;
 
 class DialogsEndToEnd : public RackEndToEnd {
 protected:
-    // Starts terla-host's parts; true once the mixer shows and start-up's offer to receive
-    // the preset voices has been turned down, so that it takes none of a test's answers.
+    // Starts terla-host's parts; true once the mixer shows.
     bool startProgram()
     {
-        std::atomic<bool> offered {false};
-        NS_Utilities::DialogScript declinePresets([&offered](const NS_Utilities::DialogRequest& request) {
-            if (request.kind == NS_Utilities::DialogKind::ModalRun && request.dialog
-                && request.dialog->objectName() == QLatin1String("PresetReceiveDialog"))
-                offered = true;
-            return NS_Utilities::defaultDialogAnswer(request);
-        });
-        return RackEndToEnd::startProgram(
-            [&] { return shownControl<CFader>("ChannelFader", Part2) && offered.load(); });
+        return RackEndToEnd::startProgram([&] { return shownControl<CFader>("ChannelFader", Part2) != nullptr; });
     }
 
     CFader* volumeFader() { return control<CFader>("ChannelFader", Part2); }

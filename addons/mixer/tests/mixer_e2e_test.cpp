@@ -23,8 +23,6 @@ constexpr uint8_t DefaultPan = 64;
 
 class MixerEndToEnd : public RackEndToEnd {
 protected:
-    static IMemAPI* memAPIOf(QWidget* control) { return dynamic_cast<TMemProxy*>(control)->memAPI(); }
-
     // Starts terla-host; true once the mixer shows. The editor opens its device ports on
     // "Loopback 1", where terla-host's simulated rack sits.
     bool startProgram()
