@@ -1,6 +1,7 @@
 #pragma once
 // terla-host's MIDI log: a line for every message on its ports, both directions, with the
-// time since the log opened, the port's name, "in" or "out" and the bytes in hex.
+// time since the log opened, the port's name, "in" or "out" and the bytes in hex. Input is
+// logged as the port delivers it, which both drivers do a message at a time.
 //
 //     12.345 Loopback 1 out F0 7D 10 5A 37 02 0D 40 7A F7
 #include <QElapsedTimer>
