@@ -24,10 +24,9 @@ void TerlaMemAPITask::run()
 
 bool TerlaMemAPITask::lockApi()
 {
-    while (!stopRequested()) {
-        if (shared_ && shared_->lock.tryLock())
+    while (shared_ && !stopRequested()) {
+        if (shared_->lock.tryLock(kLockWaitMs))
             return true;
-        msleep(kLockRetryMs);
     }
     return false;
 }

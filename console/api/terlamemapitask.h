@@ -14,6 +14,8 @@ class RACK_XDK21_CONSOLE_EXPORT TerlaMemAPITask : public MemAPITask {
 public:
     // How long alertBlock pauses before it tries the API lock again.
     static constexpr int kLockRetryMs = 1;
+    // How long the drain waits on the API lock before it looks for a stop again.
+    static constexpr int kLockWaitMs = 20;
 
     explicit TerlaMemAPITask(TerlaIMemAPI* owner);
     ~TerlaMemAPITask() override;
@@ -26,8 +28,9 @@ protected:
     void run() override;
 
 private:
-    // Takes the API lock without waiting on it, so that a stop asked while another thread
-    // holds the lock ends the task before its owner goes; false once the stop is asked.
+    // Takes the API lock, waiting on it a short while at a time, so that a stop asked while
+    // another thread holds the lock ends the task before its owner goes; false once the stop
+    // is asked.
     bool lockApi();
 
     TerlaIMemAPI* api_;
