@@ -33,3 +33,28 @@ function(terla_add_test name)
       TIMEOUT 120
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config;TERLA_MIDI_DRIVER=loopback;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()
+
+# terla_add_addon(<module> CORE <core> FACTORY <file> SOURCES ...)
+# An add-on: its code as a static library, which its tests and benchmarks link since the
+# module cannot be linked, and the module the shell loads, the factory over that library.
+function(terla_add_addon module)
+  cmake_parse_arguments(ARG "" "CORE;FACTORY" "SOURCES" ${ARGN})
+  add_library(${ARG_CORE} STATIC ${ARG_SOURCES})
+  target_include_directories(${ARG_CORE} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${ARG_CORE} PUBLIC
+    terla_addon_framework rack_xdk21_widgets rack_xdk21_memapi rack_xdk21_utilities terla_platform Qt6::Widgets)
+  terla_add_library(${module} MODULE SOURCES ${ARG_FACTORY} PRIVATE_LIBS ${ARG_CORE})
+endfunction()
+
+# terla_add_end_to_end_test(<name> SOURCES ... LIBS ...)
+# A test of the editor as a user runs it: terla-host's parts with the editor library and
+# every add-on of the program folder, built before the test runs.
+function(terla_add_end_to_end_test name)
+  if(NOT TERLA_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  terla_add_test(${name} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
+  add_dependencies(${name} editor)
+  target_compile_definitions(${name} PRIVATE TERLA_EDITOR_LIBRARY="$<TARGET_FILE:rack_xdk21_genericeditor>")
+endfunction()

@@ -32,12 +32,6 @@ if(TERLA_BUILD_TESTS)
 endif()
 # The transfer dialogs as a user runs them: terla-host's parts, the editor and its add-ons
 # from the program folder, on the loopback driver with the simulated rack.
-terla_add_test(dialogs_transfer_e2e_tests
+terla_add_end_to_end_test(dialogs_transfer_e2e_tests
   SOURCES transfer/tests/transfer_e2e_test.cpp
   LIBS terla_hostapp rack_xdk21_memapi rack_xdk21_utilities terla_simdevice terla_platform Qt6::Test)
-if(TERLA_BUILD_TESTS)
-  add_dependencies(dialogs_transfer_e2e_tests rack_xdk21_genericeditor rack_xdk21_editor_dialogs_addon
-    rack_xdk21_editor_mainLayer_addon)
-  target_compile_definitions(dialogs_transfer_e2e_tests PRIVATE
-    TERLA_EDITOR_LIBRARY="$<TARGET_FILE:rack_xdk21_genericeditor>")
-endif()

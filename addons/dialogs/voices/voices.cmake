@@ -27,12 +27,6 @@ if(TERLA_BUILD_TESTS)
 endif()
 # The part voice list as a user runs it: terla-host's parts, the editor and the add-ons from
 # the program folder, on the loopback driver with the simulated rack.
-terla_add_test(dialogs_voices_e2e_tests
+terla_add_end_to_end_test(dialogs_voices_e2e_tests
   SOURCES voices/tests/voicelist_e2e_test.cpp
   LIBS terla_hostapp rack_xdk21_memapi rack_xdk21_utilities terla_platform Qt6::Test)
-if(TERLA_BUILD_TESTS)
-  add_dependencies(dialogs_voices_e2e_tests rack_xdk21_genericeditor rack_xdk21_editor_dialogs_addon
-    rack_xdk21_editor_mainLayer_addon)
-  target_compile_definitions(dialogs_voices_e2e_tests PRIVATE
-    TERLA_EDITOR_LIBRARY="$<TARGET_FILE:rack_xdk21_genericeditor>")
-endif()
